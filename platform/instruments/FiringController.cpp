@@ -216,6 +216,11 @@ bool CFiringControllerDevice::ExecuteOwn(const std::string& command, IInstrument
   return true;
 }
 
+void CFiringControllerDevice::RefuseCommandsOf(const std::string& prefix) {
+  std::lock_guard<std::mutex> hold(m_tableLock);
+  m_refusedPrefix = prefix;
+}
+
 void CFiringControllerDevice::SetFireLog(std::string records) {
   std::lock_guard<std::mutex> hold(m_tableLock);
   m_fireLog = std::move(records);
@@ -242,6 +247,14 @@ bool CFiringControllerDevice::ExecuteMore(const std::string& typed, std::string*
   std::string command = typed;
   if (command.size() == 2)
     for (char& c : command) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  {
+    std::lock_guard<std::mutex> hold(m_tableLock);
+    if (!m_refusedPrefix.empty() && command.rfind(m_refusedPrefix, 0) == 0) {
+      m_refused.push_back(command);
+      *reply = "?CMD " + command;
+      return true;
+    }
+  }
   if (command == "dc") {
     *reply = ClosureParameters();
     return true;

@@ -42,6 +42,9 @@ class CFiringControllerDevice : public CTextDialectDevice {
   // A fault a test sets: `command` is answered with only the first `bytes`
   // of its reply, then nothing (a cable cut in the middle of the reply).
   void CutReplyOf(const std::string& command, std::size_t bytes);
+  // A fault a test sets: a module whose firmware does not know commands that
+  // begin with `prefix` (answered "?CMD ...", as any value it refuses).
+  void RefuseCommandsOf(const std::string& prefix);
 
   // Rides `cast` from now on, scan i due i intervals after this call on the
   // suite clock (`pace` times faster), with the positions (from 1) in
@@ -82,6 +85,7 @@ class CFiringControllerDevice : public CTextDialectDevice {
   std::string m_fireLog;
   std::string m_cutCommand;
   std::size_t m_cutAfter = 0;
+  std::string m_refusedPrefix;
   // The deployment, under the table's lock.
   std::shared_ptr<const CSimulatedCast> m_cast;
   std::unique_ptr<CDeploymentLogic> m_logic;

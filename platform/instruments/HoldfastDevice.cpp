@@ -18,17 +18,6 @@ std::unique_ptr<CCTD> Twl2plusConfiguration() {
   return configuration;
 }
 
-// "<first>,<last>" of whole numbers.
-bool ReadRange(const std::string& text, long* first, long* last) {
-  const std::size_t comma = text.find(',');
-  if (comma == std::string::npos || comma == 0 || comma + 1 >= text.size()) return false;
-  for (std::size_t k = 0; k < text.size(); ++k)
-    if (k != comma && !std::isdigit(static_cast<unsigned char>(text[k]))) return false;
-  *first = std::strtol(text.c_str(), nullptr, 10);
-  *last = std::strtol(text.c_str() + comma + 1, nullptr, 10);
-  return true;
-}
-
 }  // namespace
 
 CHoldfastDevice::SMemory CHoldfastDevice::MakeMemory(const SCastPlan& plan) {
@@ -50,12 +39,29 @@ CHoldfastDevice::CHoldfastDevice(const STextDialectModel& model, const SRs232Set
 
 CHoldfastDevice::~CHoldfastDevice() = default;
 
+bool CHoldfastDevice::IsDeploymentSetting(const std::string& command) {
+  if (command == "bby" || command == "bbn") return true;
+  if (command.rfind("bs ", 0) == 0 || command.rfind("bc ", 0) == 0) return command.find(',') != std::string::npos;
+  const std::size_t equals = command.find('=');
+  if (equals == std::string::npos || equals + 1 == command.size()) return false;
+  static const char* const kNames[] = {"pc1", "pc2", "pc3", "pt1", "pt2", "pt3", "pt4", "pd", "padm", "padb",
+                                       "batterytype", "bbt", "bbp", "bup", "bud", "nb"};
+  const std::string name = command.substr(0, equals);
+  for (const char* known : kNames)
+    if (name == known) return true;
+  return false;
+}
+
 bool CHoldfastDevice::ExecuteMore(const std::string& command, std::string* reply) {
+  if (IsDeploymentSetting(command)) {
+    reply->clear();
+    return true;
+  }
   if (command.size() < 3 || std::toupper(static_cast<unsigned char>(command[0])) != 'D' ||
       std::toupper(static_cast<unsigned char>(command[1])) != 'D' || command[2] != ':')
     return false;
   long first = 0, last = 0;
-  if (!ReadRange(command.substr(3), &first, &last) || first > last || last >= m_cast->GetScanCount()) {
+  if (!ReadScanRange(command.substr(3), &first, &last) || first > last || last >= m_cast->GetScanCount()) {
     *reply = "?CMD";
     return true;
   }

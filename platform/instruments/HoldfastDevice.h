@@ -5,7 +5,9 @@
 // configuration of type 8 with typical calibrations, its scans in the layout
 // that configuration gives. "DD:<first>,<last>" sends scans first to last
 // (counted from 0), one line of hexadecimal each; a range outside the
-// memory is answered "?CMD".
+// memory is answered "?CMD". Its deployment settings (the pressure sensor's
+// coefficients, the battery, the bottom bottle, the bottles) are taken with
+// the prompt.
 #include <memory>
 
 #include "platform/instruments/SimulatedCast.h"
@@ -34,6 +36,7 @@ class CHoldfastDevice : public CTextDialectDevice {
     std::unique_ptr<CSimulatedCast> cast;
   };
   static SMemory MakeMemory(const SCastPlan& plan);
+  static bool IsDeploymentSetting(const std::string& command);
   CHoldfastDevice(const STextDialectModel& model, const SRs232Settings& settings, uint32_t casts, SMemory memory);
 
   std::unique_ptr<CCTD> m_configuration;

@@ -158,6 +158,15 @@ IInstrumentResponder* CSimulatedInstrument::MakeStack(IInstrumentResponder* xmlI
       return xmlInstrument;
     }
     m_textCtd = std::make_unique<CTextDialectDevice>(*ctdModel, options.settings, options.profiles, options.samples);
+    // The scans of a logging CTD's memory, as its upload asks for them.
+    static const std::pair<const char*, int> kLoggers[] = {{"TWL69", CTD_69}, {"TWL69plus", CTD_69PLUS}, {"TWL72", CTD_72}};
+    int loggerType = -1;
+    for (const auto& [key, type] : kLoggers) loggerType = std::string(ctdModel->key) == key ? type : loggerType;
+    if (loggerType >= 0) {
+      m_textCtdConfiguration.reset(CreateCTDObject(loggerType));
+      FillTypicalCalibration(*m_textCtdConfiguration);
+      m_textCtd->SetMemoryCast(std::make_shared<const CSimulatedCast>(*m_textCtdConfiguration, options.cast));
+    }
     ctd.responder = m_textCtd.get();
     CTextDialectDevice* powered = m_textCtd.get();
     m_controller->SetPowerSwitch([powered](bool on) { powered->SetPowered(on); });

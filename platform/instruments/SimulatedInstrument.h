@@ -154,6 +154,7 @@ class CSimulatedInstrument {
   std::unique_ptr<CReplayResponder> m_replay;
   std::unique_ptr<CTextDialectDevice> m_controller;
   std::unique_ptr<CTextDialectDevice> m_textCtd;
+  std::unique_ptr<CCTD> m_textCtdConfiguration;  // of the scans in its memory, when it has them
   std::unique_ptr<CSamplerStack> m_stack;
   std::shared_ptr<const CSimulatedCast> m_cast;
   std::unique_ptr<CClassicCtd> m_classic;

@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 #include "platform/os/Clock.h"
 
@@ -11,6 +13,7 @@ namespace tw::instruments {
 namespace {
 
 constexpr char kEscape = 0x1B;
+constexpr std::string_view kOutputFormat = "outputformat = ";
 constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
@@ -231,13 +234,69 @@ bool CTextDialectDevice::ExecuteBaud(const std::string& command, IInstrumentOutp
   return true;
 }
 
+bool CTextDialectDevice::ExecuteOutputFormat(const std::string& name) {
+  // Only a model whose status shows an output format takes one.
+  constexpr std::string_view kCommand = "outputformat=";
+  if (name.rfind(kCommand, 0) != 0 || std::string_view(m_model.statusLines).find(kOutputFormat) == std::string::npos)
+    return false;
+  const std::string value = name.substr(kCommand.size());
+  if (value.size() != 1 || !std::isdigit(static_cast<unsigned char>(value[0]))) return false;
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_outputFormat = value[0] - '0';
+  return true;
+}
+
+void CTextDialectDevice::SetMemoryCast(std::shared_ptr<const CSimulatedCast> cast) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_memoryCast = std::move(cast);
+}
+
+bool CTextDialectDevice::ReadScanRange(const std::string& text, long* first, long* last) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string::npos || comma == 0 || comma + 1 >= text.size() || text.size() > 20) return false;
+  for (std::size_t k = 0; k < text.size(); ++k)
+    if (k != comma && !std::isdigit(static_cast<unsigned char>(text[k]))) return false;
+  *first = std::strtol(text.c_str(), nullptr, 10);
+  *last = std::strtol(text.c_str() + comma + 1, nullptr, 10);
+  return true;
+}
+
+bool CTextDialectDevice::ExecuteScans(const std::string& name, std::string* reply) const {
+  std::shared_ptr<const CSimulatedCast> cast;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    cast = m_memoryCast;
+  }
+  if (!cast || name.rfind("dd", 0) != 0) return false;
+  // A model whose rate is set by code ("SB") takes the code of the rate to
+  // send at before the range; the scans go at the line's own rate.
+  std::string range = name.substr(2);
+  if (m_model.baudCommand && Lower(m_model.baudCommand) == "sb" && !range.empty()) range.erase(0, 1);
+  long first = 0, last = 0;
+  if (!ReadScanRange(range, &first, &last) || first > last || last >= static_cast<long>(m_samples) ||
+      cast->GetScanCount() <= 0) {
+    *reply = "?CMD";
+    return true;
+  }
+  reply->clear();
+  for (long i = first; i <= last; ++i) {
+    if (i > first) *reply += "\r\n";
+    *reply += cast->ScanText(static_cast<int>(i % cast->GetScanCount()));
+  }
+  return true;
+}
+
 std::string CTextDialectDevice::StatusText() const {
   std::string firmware;
+  int outputFormat;
   {
     std::lock_guard<std::mutex> lock(m_lock);
     firmware = m_firmware;
+    outputFormat = m_outputFormat;
   }
   std::string lines = m_model.statusLines;
+  if (const std::size_t at = lines.find(kOutputFormat); outputFormat >= 0 && at != std::string::npos)
+    lines[at + kOutputFormat.size()] = static_cast<char>('0' + outputFormat);
   constexpr std::string_view kProfile = "mode = profile";
   if (const std::size_t at = lines.find(kProfile); m_settings.moored && at != std::string::npos)
     lines.replace(at, kProfile.size(), "mode = moored");
@@ -286,6 +345,8 @@ void CTextDialectDevice::Execute(const std::string& command, IInstrumentOutput& 
     if (m_powerSwitch) m_powerSwitch(true);
     return Reply("CTD power on", out);
   }
+  if (ExecuteOutputFormat(name)) return Reply("", out);
+  if (ExecuteScans(name, &reply)) return Reply(reply, out);
   if (ExecuteMore(command, &reply)) return Reply(reply, out);
   Reply("unknown command: " + command, out);
 }

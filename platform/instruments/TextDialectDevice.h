@@ -13,12 +13,14 @@
 // switched on, and then answers in reply lines without a prompt.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/instruments/InstrumentLine.h"
 #include "platform/instruments/Rs232Instrument.h"
+#include "platform/instruments/SimulatedCast.h"
 #include "platform/instruments/TextDialectModels.h"
 
 namespace tw::instruments {
@@ -54,6 +56,11 @@ class CTextDialectDevice : public IInstrumentResponder {
   // The reply texts, as a test compares them.
   std::string StatusText() const;
   std::string HeaderText() const;
+  // The scans its memory holds (a CTD): "DD<first>,<last>" sends scans
+  // first to last, one line of hexadecimal each, scan i being scan i of
+  // `cast` (counted over again past its end); a range outside the memory is
+  // answered "?CMD". Without a cast "DD" is unknown.
+  void SetMemoryCast(std::shared_ptr<const CSimulatedCast> cast);
 
  protected:
   // A command the dialect itself does not know: true when answered, with the
@@ -69,11 +76,17 @@ class CTextDialectDevice : public IInstrumentResponder {
   void GoToSleep();
   // The reply's frame: CR LF, the lines, CR LF and the prompt.
   void Reply(const std::string& body, IInstrumentOutput& out) const;
+  // "<first>,<last>" of whole numbers.
+  static bool ReadScanRange(const std::string& text, long* first, long* last);
 
  private:
   void Execute(const std::string& command, IInstrumentOutput& out);
   // The clock's commands and the ST dialogue: true when answered.
   bool ExecuteClock(const std::string& command, IInstrumentOutput& out);
+  // "outputformat=<digit>" (lower case), kept and shown in the status.
+  bool ExecuteOutputFormat(const std::string& name);
+  // "dd<first>,<last>" over the memory's cast: true when answered.
+  bool ExecuteScans(const std::string& name, std::string* reply) const;
   // The baud command of the model: true when answered.
   bool ExecuteBaud(const std::string& command, IInstrumentOutput& out);
   void RecordClock(const std::string& command);
@@ -98,6 +111,8 @@ class CTextDialectDevice : public IInstrumentResponder {
   std::vector<std::string> m_commands;
   std::vector<SClockCommand> m_clockCommands;
   int m_memoryResets = 0;
+  int m_outputFormat = -1;  // -1: the model's own
+  std::shared_ptr<const CSimulatedCast> m_memoryCast;
   std::string m_firmware;
   int m_stStage = 0;  // 1 the date awaited, 2 the time
 };

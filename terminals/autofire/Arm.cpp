@@ -120,6 +120,14 @@ int CArm::SendArmCommand() {
   const bool acknowledged =
       result == WAIT_OBJECT_0 || m_pPromptWatcher->Found() || m_ReplyQueue.Contents().str().find("arm") != std::string::npos;
   m_pPromptWatcher->EndSearch();
+  if (const std::string refusal = RefusalInReply(); !refusal.empty()) {
+    const std::string text = tw::os::CrtFormat("Arming the %s failed at 'arm': the %s answered '%s'.",
+                                               GetDeviceName(Type(), 2).c_str(), GetDeviceName(Type(), 2).c_str(),
+                                               refusal.c_str());
+    CDiagnostics::Log(text.c_str(), CDiagnostics::LOG_ERRORS);
+    Box(text);
+    return 0;
+  }
   if (!acknowledged && result == WAIT_OBJECT_0 + 1) {
     // The user's Cancel: ended quietly, like the other workers; nothing counts as armed.
     m_bCancelled = true;
@@ -162,8 +170,17 @@ void CArm::ArmWith69plus(bool secondVersion) {
     return;
   }
   if (Moored()) return;
-  if (!Send("outputformat=4\r\n")) {
+  // Its answer awaited: a CTD that refuses the format is not ready for the cast.
+  if (!SendCommandAndSaveReply("outputformat=4\r\n", kDsIdleMs)) {
     if (!m_bCancelled) Box("Failed - try reconnecting.");
+    return;
+  }
+  if (const std::string refusal = RefusalInReply(); !refusal.empty()) {
+    const std::string ctd = GetDeviceName(Type(), 1);
+    const std::string text = tw::os::CrtFormat("Arming the %s failed at 'outputformat=4': the %s answered '%s'.",
+                                               ctd.c_str(), ctd.c_str(), refusal.c_str());
+    CDiagnostics::Log(text.c_str(), CDiagnostics::LOG_ERRORS);
+    Box(text);
     return;
   }
   Send("QS\r\n");

@@ -39,7 +39,7 @@ void CCmdThread::OnRxChar(char c) {
   if (m_bCapture) m_ReplyQueue.Append(c);
 }
 
-int CCmdThread::SendCommandAndSaveReply(const char* command, DWORD idleMs, DWORD limitMs) {
+int CCmdThread::SendCommandAndSaveReply(const char* command, DWORD idleMs, DWORD limitMs, bool answerHasText) {
   struct SCaptureOff {
     std::atomic<bool>& flag;
     ~SCaptureOff() { flag = false; }
@@ -69,8 +69,16 @@ int CCmdThread::SendCommandAndSaveReply(const char* command, DWORD idleMs, DWORD
   for (;;) {
     const DWORD result = WaitForMultipleObjects(2, handles, FALSE, kSliceMs);
     const DWORD now = GetTickCount();
-    if (result == WAIT_OBJECT_0) return 1;
+    if (result == WAIT_OBJECT_0) {
+      if (!answerHasText || AnswerComplete()) return 1;
+      // The prompt of the reply before: the answer's own is awaited (looked
+      // for in the queue too, should it have come while the search restarted).
+      m_pPromptWatcher->BeginSearch(false);
+      if (AnswerComplete()) return 1;
+      continue;
+    }
     if (result == WAIT_OBJECT_0 + 1) return stop();
+    if (answerHasText && AnswerComplete()) return 1;
     if (result == WAIT_TIMEOUT) {
       const int size = m_ReplyQueue.QueueSize();
       if (size != lastSize) {
@@ -101,6 +109,41 @@ int CCmdThread::SendCommandAndSaveReply(const char* command, DWORD idleMs, DWORD
     }
     if (m_bCancelled) return stop();
   }
+}
+
+std::string CCmdThread::PromptMark() {
+  const std::string prompt = m_pPromptWatcher->Prompt();
+  const std::size_t mark = prompt.find_first_not_of("\r\n");
+  return mark == std::string::npos ? std::string() : prompt.substr(mark);
+}
+
+std::string CCmdThread::AnswerText() {
+  std::string text = m_ReplyQueue.Contents().str();
+  const std::string mark = PromptMark();
+  for (;;) {
+    const std::size_t at = text.find_first_not_of("\r\n");
+    if (mark.empty() || at == std::string::npos || text.compare(at, mark.size(), mark) != 0) return text;
+    text.erase(0, at + mark.size());
+  }
+}
+
+bool CCmdThread::AnswerComplete() {
+  const std::string text = AnswerText();
+  const std::size_t at = text.find_first_not_of("\r\n");
+  return at != std::string::npos && text.find("\n" + PromptMark(), at) != std::string::npos;
+}
+
+std::string CCmdThread::RefusalInReply() {
+  const std::string reply = m_ReplyQueue.Contents().str();
+  for (const char* word : {"?CMD", "unknown command"}) {
+    const std::size_t at = reply.find(word);
+    if (at == std::string::npos) continue;
+    const std::size_t before = reply.find_last_of("\r\n", at);
+    const std::size_t first = before == std::string::npos ? 0 : before + 1;
+    const std::size_t end = reply.find_first_of("\r\n", at);
+    return reply.substr(first, end == std::string::npos ? std::string::npos : end - first);
+  }
+  return std::string();
 }
 
 }  // namespace ptaf

@@ -7,6 +7,7 @@
 // character to OnRxChar; while the capture flag is set it goes into the
 // reply queue.
 #include <atomic>
+#include <string>
 
 #include "platform/os/Win.h"
 #include "platform/utility/ThreadBase.h"
@@ -38,7 +39,17 @@ class CCmdThread : public TWUtility::CThreadBase {
   // LF goes to the instrument, however the cancel came), when nothing has come for
   // `idleMs` (tested once a second), when `limitMs` have passed without the
   // prompt ("not responding"), or when the port closed.
-  int SendCommandAndSaveReply(const char* command, DWORD idleMs, DWORD limitMs = kDefaultCommandLimitMs);
+  // With `answerHasText` the answer holds text before its prompt: a prompt
+  // with only line ends before it is that of the reply before, come late,
+  // and the answer runs on to the prompt after its text.
+  int SendCommandAndSaveReply(const char* command, DWORD idleMs, DWORD limitMs = kDefaultCommandLimitMs,
+                              bool answerHasText = false);
+  // The reply queue's text past such late prompts.
+  std::string AnswerText();
+  // The line of the reply queue in which the instrument refused the command
+  // ("?CMD ..." from a sampler, "unknown command: ..." from a CTD); empty
+  // when it took it. Its prompt follows a refusal as it follows any answer.
+  std::string RefusalInReply();
 
   std::atomic<bool> m_bTakesCharacters{false};
   std::atomic<bool> m_bCancelled{false};
@@ -55,6 +66,12 @@ class CCmdThread : public TWUtility::CThreadBase {
 
   CAlgorithm* m_pController = nullptr;
   CGetPrompt* m_pPromptWatcher = nullptr;
+
+ private:
+  // The prompt the watcher looks for without its line end ("S>").
+  std::string PromptMark();
+  // The answer's text and its own prompt after it are in the queue.
+  bool AnswerComplete();
 };
 
 }  // namespace ptaf

@@ -1,6 +1,7 @@
 #include "terminals/autofire/ConfigureBottleClosurePressureTime.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/os/NumberFormat.h"
@@ -190,6 +191,10 @@ int CConfigureBottleClosurePressureTime::SaveToSettings() {
   // the table as it was.
   std::array<SBottleData, kMaxBottleRecords> bottles = s.m_Bottles;
   const std::string positionRange = s.ConsistencyMessage(kPositionOutOfRange);
+  // An elapsed time comes after the arming; a pressure may lie above the surface.
+  const bool times = s.m_BottleClosureOption == 2 || s.m_BottleClosureOption == 4;
+  const double lowest = times ? 0 : 1, highest = times ? HUGE_VAL : 0;
+  const std::string negative = s.ConsistencyMessage(kNegativeTime);
   for (int i = 0; i < m_nPositions && i < kMaxBottleRecords; ++i) {
     SBottleData& bottle = bottles[static_cast<std::size_t>(i)];
     if (IsEnabledControl(Position(i))) {
@@ -201,7 +206,7 @@ int CConfigureBottleClosurePressureTime::SaveToSettings() {
       }
       bottle.m_Position = position - 1;
     }
-    if (IsEnabledControl(Value(i)) && !ReadDouble(Value(i), bottle.m_FireAt)) return 1;
+    if (IsEnabledControl(Value(i)) && !ReadDouble(Value(i), bottle.m_FireAt, lowest, highest, negative)) return 1;
   }
   const int item = SelectedCount();
   if (item >= 0) s.m_NumberOfBottles = item + 1;

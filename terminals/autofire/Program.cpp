@@ -102,7 +102,7 @@ int CProgram::SendScriptCommand(const char* text) {
   m_ReplyQueue.Cleanup();
   m_pPromptWatcher->BeginSearch(false);
   m_bCapture = true;
-  const auto done = [this](int result, const char* why) {
+  const auto done = [this](int result, const std::string& why) {
     m_bCapture = false;
     if (!result) m_strFailure = why;
     return result;
@@ -117,7 +117,12 @@ int CProgram::SendScriptCommand(const char* text) {
   std::size_t lastSize = 0;
   for (;;) {
     const DWORD result = WaitForMultipleObjects(2, handles, FALSE, kQuietMs);
-    if (result == WAIT_OBJECT_0) return done(1, "");
+    if (result == WAIT_OBJECT_0) {
+      // The prompt comes after a refusal as after any answer.
+      const std::string refusal = RefusalInReply();
+      if (refusal.empty()) return done(1, "");
+      return done(0, "the " + SamplerName() + " answered '" + refusal + "'");
+    }
     if (result == WAIT_OBJECT_0 + 1) {
       m_bCancelled = true;
       if (CSuperComReadWrite* port = m_pController->Port()) port->WriteString("\x1b\r\n", kCtdPauseMs);
@@ -163,10 +168,15 @@ void CProgram::BeginProgramming() {
 
 void CProgram::ReportFailure() {
   const std::string name = SamplerName();
-  const std::string text = tw::os::CrtFormat(
-      "Programming the %s failed at '%s': %s. The %s may hold part of the new bottle table; program it again "
-      "before deployment.",
-      name.c_str(), m_strFailedCommand.c_str(), m_strFailure.c_str(), name.c_str());
+  // The sampler's table was whole before the CTD was addressed.
+  const std::string text =
+      !m_strFailedDevice.empty()
+          ? tw::os::CrtFormat("Programming the %s failed at '%s': %s. Program it again before deployment.",
+                              m_strFailedDevice.c_str(), m_strFailedCommand.c_str(), m_strFailure.c_str())
+          : tw::os::CrtFormat(
+                "Programming the %s failed at '%s': %s. The %s may hold part of the new bottle table; program it "
+                "again before deployment.",
+                name.c_str(), m_strFailedCommand.c_str(), m_strFailure.c_str(), name.c_str());
   CDiagnostics::Log(("PROGRAM: " + text).c_str(), CDiagnostics::LOG_ERRORS);
   ShowBox(text);
 }
@@ -311,7 +321,8 @@ std::optional<std::vector<std::string>> CProgramAFM_Sipper::ClosureCommands(std:
 int CProgramAFM_Sipper::Prepare() {
   if (!m_pSettings) return 0;
   // Settings a file brought in that the sampler cannot hold.
-  const unsigned bits = m_pSettings->CheckConsistency() & (kTooManyBottles | kPositionOutOfRange | kFireValueNotANumber);
+  const unsigned bits =
+      m_pSettings->CheckConsistency() & (kTooManyBottles | kPositionOutOfRange | kFireValueNotANumber | kNegativeTime);
   if (bits) {
     std::string text = "Error:\n";
     for (unsigned bit = 1; bit; bit <<= 1)
@@ -383,11 +394,13 @@ bool CProgramAFM_Sipper::ProfileCheck(bool outputFormat) {
       if (last) ::SendMessage(m_pController->GetSafeHwnd(), WM_PTAF_NOT_RESPONDING, 0, 0);
       continue;
     }
+    if (outputFormat && CtdRefused("outputformat=4")) return false;
     if (!SendCommandAndSaveReply("ds\r\n", kDsIdleMs)) {
       if (m_bCancelled) return false;
       if (last) ::SendMessage(m_pController->GetSafeHwnd(), WM_PTAF_NOT_RESPONDING, 0, 0);
       continue;
     }
+    if (CtdRefused("ds")) return false;
     const std::string reply = m_ReplyQueue.Contents().str();
     if (reply.find("mode = PROFILE") != std::string::npos || reply.find("mode = profile") != std::string::npos) {
       m_pController->CheckRealTimeBaudRate();
@@ -403,6 +416,15 @@ bool CProgramAFM_Sipper::ProfileCheck(bool outputFormat) {
     }
   }
   return false;
+}
+
+bool CProgramAFM_Sipper::CtdRefused(const char* command) {
+  const std::string refusal = RefusalInReply();
+  if (refusal.empty()) return false;
+  m_strFailedDevice = GetDeviceName(m_nConfigurationType, 1);
+  m_strFailedCommand = command;
+  m_strFailure = "the " + m_strFailedDevice + " answered '" + refusal + "'";
+  return true;
 }
 
 void CProgramAFM_Sipper::CtdStep() {
@@ -465,7 +487,12 @@ DWORD CProgramAFM_Sipper::ThreadFunction() {
   if (ok) ok = Step(tw::os::CrtFormat("br%d\r\n", *RealTimeRateDigit(m_pSettings->m_RealTimeBaudRate)));
   if (ok) ok = ClosureLogic();
   if (ok) {
+    // A CTD that cannot be reached is told as such and the sampler stays
+    // programmed; one that refused a command is not ready for the cast.
     CtdStep();
+    ok = m_strFailedDevice.empty();
+  }
+  if (ok) {
     m_bSucceeded = true;
     CDiagnostics::Log(("PROGRAM: the " + SamplerName() + " was programmed.").c_str(), CDiagnostics::LOG_INFORMATION);
   } else {

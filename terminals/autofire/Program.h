@@ -78,6 +78,8 @@ class CProgram : public CCmdThread {
   std::vector<std::string> m_Sent;
   std::string m_strFailedCommand;
   std::string m_strFailure;
+  // The CTD's name when the CTD refused the failed command (empty: the sampler's).
+  std::string m_strFailedDevice;
   bool m_bSucceeded = false;
 };
 
@@ -97,6 +99,8 @@ class CProgramAFM_Sipper : public CProgram {
   bool ClosureLogic();
   void CtdStep();
   bool ProfileCheck(bool outputFormat);
+  // Whether the CTD refused `command` in the reply queue (the failure kept).
+  bool CtdRefused(const char* command);
   void SwitchToCtd();
   void SwitchToSampler();
   bool FindPressureSensor(std::string* refusal);

@@ -553,6 +553,11 @@ unsigned CSettings::CheckConsistency() const {
           bits |= kTimesMustIncrease;
           break;
         }
+      for (int i = 0; i < n; ++i)
+        if (value(i) < 0) {
+          bits |= kNegativeTime;
+          break;
+        }
       break;
     case 3:
       if (!InRange(m_TimeToHoldInPressureWindow, kHoldTimeRange)) bits |= kHoldTimeRange;
@@ -590,6 +595,7 @@ std::string CSettings::ConsistencyMessage(unsigned bit) const {
     case kTooManyBottles: return tw::os::CrtFormat("Number of bottles range is 1 - %d.", m_MaxBottles);
     case kPositionOutOfRange: return tw::os::CrtFormat("Bottle position range is 1 - %d.", m_MaxBottles);
     case kFireValueNotANumber: return "Bottle closure pressures and times must be numbers.";
+    case kNegativeTime: return "Elapsed times since Arm must not be negative.";
     default: return "";
   }
 }

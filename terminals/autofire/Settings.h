@@ -49,6 +49,8 @@ enum EConsistencyBit : unsigned {
   kTooManyBottles = 4096,
   kPositionOutOfRange = 8192,
   kFireValueNotANumber = 16384,
+  // An elapsed time before the arming: the module refuses it and keeps a hole in its table.
+  kNegativeTime = 32768,
 };
 
 // The range of the closure logic's threshold that a consistency bit names

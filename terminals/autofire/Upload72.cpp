@@ -176,7 +176,14 @@ bool CUpload72_cast::StreamCast() {
   bool waitFailureLogged = false;
   for (;;) {
     DWORD wait = WaitForMultipleObjects(2, handles, FALSE, kPeriodMs);
-    if (wait == WAIT_OBJECT_0) return FlushReplyToFile(false);
+    if (wait == WAIT_OBJECT_0) {
+      // A cast command the CTD refused brings its refusal, not the cast.
+      if (const std::string refusal = charsDone == 0 ? RefusalInReply() : std::string(); !refusal.empty()) {
+        Log("The TWL 72 answered '" + refusal + "': the cast did not come.", CDiagnostics::LOG_ERRORS);
+        return false;
+      }
+      return FlushReplyToFile(false);
+    }
     if (wait == WAIT_OBJECT_0 + 1) {
       m_pController->SendString("\x1b\r\n", kEscapePauseMs);
       m_bCancelled = true;

@@ -213,6 +213,10 @@ bool CUploadCTD_scans::RequestBlock(int first, int last) {
       static_cast<DWORD>(std::max<long long>(kDefaultCommandLimitMs, chars * 10 * 1000 * 2 / baud + 10000));
   if (!SendCommandAndSaveReply(command.c_str(), kBlockIdleMs, limit)) return false;
   m_pPromptWatcher->EndSearch();
+  if (const std::string refusal = RefusalInReply(); !refusal.empty()) {
+    Log("The CTD answered '" + refusal + "' to '" + WithoutTrailingBlanks(command) + "'.", CDiagnostics::LOG_ERRORS);
+    return false;
+  }
   StripEcho(command);
   if (static_cast<std::size_t>(m_ReplyQueue.QueueSize()) < kLeastBlock) {
     Log("No data received.", CDiagnostics::LOG_INFORMATION);

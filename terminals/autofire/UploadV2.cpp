@@ -409,11 +409,12 @@ int CUploadV2::WriteInstrumentData(long long start, long long count, const std::
   if (m_bCancelled) return cut("");
   const std::optional<std::string> state = tw::os::ReadWholeFile(m_strStatePath);
   if (!state || !file.WriteText(*state)) return cut("Failed to copy <InstrumentState> to the archive. " + file.GetFailure());
-  const bool headerRead = cast != 0 ? SendCommandAndSaveReply(CrtFormat("DH%d,%d\r\n", cast, cast).c_str(), 4000) != 0
-                                    : SendCommandAndSaveReply("DH\r\n", 4000) != 0;
-  if (!headerRead) return cut(cast != 0 ? "Upload failed to get cast header." : "Upload failed to get cast headers.");
-  std::string castHeader;
-  for (char c; m_ReplyQueue.GetBinary(c);) castHeader += c;
+  // The header runs to its own prompt: the reply before may end late.
+  const std::string headerCommand = cast != 0 ? CrtFormat("DH%d,%d\r\n", cast, cast) : std::string("DH\r\n");
+  if (!SendCommandAndSaveReply(headerCommand.c_str(), 4000, kDefaultCommandLimitMs, true))
+    return cut(cast != 0 ? "Upload failed to get cast header." : "Upload failed to get cast headers.");
+  const std::string castHeader = AnswerText();
+  m_ReplyQueue.Cleanup();
   if (!file.WriteCastHeader(castHeader)) return cut("Write failed. " + file.GetFailure());
   const int headerOption = m_pSettings ? m_pSettings->m_HeaderOptionCTD : 2;
   std::string header;

@@ -3656,6 +3656,71 @@ def choose_portalkaf2_items(p, main, paths, record, times=TIMES):
               file=p.log, flush=True)
 
 
+@scenario
+def portalkaf2_ctd_upload(name):
+    """PortalkAF2 with the simulated module and the text dialect's TWL 69plus
+    behind it, on the first run's "AFM with TWL 69plus": Connect AFM, Program
+    and Arm from the menu bar, each taken without a message; Connect CTD and
+    Upload, its file and header questions answered, to its end box; each
+    cast's file holds its header line as DH gave it and the scans of its
+    range."""
+    p = Program("PortalkAF2", name)
+    instrument, setup, main, link, record = simulated_module(p, "TWL69plus")
+    out = p.file("cast.hex")
+    try:
+        instrument.stdout.readline()
+        p.env["TW_COM1"] = link
+        p.start()
+        first_run = "PortalkAF2 Setup"
+        p.window(first_run, timeout=30)
+        choose_in_list(p, p.find("combo", id=1119, window=first_run), "Up", "AFM with TWL 69plus")
+        p.click("button", "OK", first_run)
+        p.window("PortalkAF2")
+        p.click("button", "OK", "PortalkAF2")
+        p.window(main, timeout=30)
+        connect_afm(p, main)
+        for item, request in (("Program", "outputformat=4\\r\\n"), ("Arm", "arm\\r\\n")):
+            p.press(p.find("menubar", item, main))
+            p.wait(lambda: requests_of(record, request), f"{item} through to its last command", 90)
+            portalkaf2_idle(p, main)
+            if "PortalkAF2" in p.windows():
+                p.fail(f"{item} ended with a message")
+        p.click("button", "Connect CTD", main)
+        p.wait(lambda: p.find("button", "Headers", main).enabled, "the CTD connected", 60)
+        portalkaf2_idle(p, main)
+        before = set(p.windows())
+        p.click("button", "Upload", main)
+        file_dialog = p.wait(lambda: [w for w in p.windows() if w not in before], "the upload's file dialog")[0]
+        p.type(out)
+        p.key("Return")
+        p.gone(file_dialog)
+        # The header's questions, once for each cast's file, until the end is told.
+        while p.wait(lambda: [w for w in ("Header Information", "PortalkAF2") if w in p.windows()],
+                     "the next header's questions or the end", 120)[0] == "Header Information":
+            p.click("button", "OK", "Header Information")
+            p.gone("Header Information")
+        p.click("button", "OK", "PortalkAF2")
+        p.gone("PortalkAF2")
+        portalkaf2_idle(p, main)
+        exit_portalkaf2(p, main)
+    finally:
+        p.stop()
+        instrument.terminate()
+        instrument.wait()
+    files = sorted(f for f in os.listdir(os.path.dirname(out)) if f.startswith("cast") and f.endswith(".hex"))
+    if len(files) != 3:
+        raise Failure(f"{files} beside {out}, not the three casts")
+    for f in files:
+        with open(os.path.join(os.path.dirname(out), f), encoding="latin-1", newline="") as text:
+            head, _, scans = text.read().partition("\r\n*END*\r\n")
+        cast = re.search(r"\* (cast +\d+ [^\r\n]* samples (\d+) to (\d+)[^\r\n]*)", head)
+        if not cast:
+            raise Failure(f"{f} has no cast header line")
+        count = sum(1 for line in scans.split("\r\n") if line)
+        if count != int(cast.group(3)) - int(cast.group(2)) + 1:
+            raise Failure(f"{f} holds {count} scans, its header {cast.group(1)!r}")
+
+
 # The items are shared out between two scenarios that run side by side.
 PORTALKAF2_MENU_PARTS = 2
 
@@ -3749,6 +3814,7 @@ LENGTH["processing_file_dialogs"] = 60
 LENGTH["portalkaf2"] = 420
 LENGTH["portalkaf2_commands"] = 400
 LENGTH["portalkaf2_whole_program"] = 120
+LENGTH["portalkaf2_ctd_upload"] = 70
 LENGTH["portalkusb"] = 300
 LENGTH["castview_remote_lost"] = 60
 LENGTH["castview_open_example"] = 40

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "classic/portalk/common/Conversions.h"
 
@@ -231,7 +232,9 @@ void CAutoFireClass::PlanBlocks() {
   // one more when the blocks end before the last scan. "Before" includes
   // ending on it: a range that is a whole number of blocks long has one scan
   // more than those blocks hold, its last one, which would never be asked for.
-  const double quotient = static_cast<double>(lastScan_ - firstScan_) / blockSize_;
+  // In 64 bits: the scan numbers come from the instrument or the user and
+  // may lie anywhere in 32.
+  const double quotient = static_cast<double>(static_cast<int64_t>(lastScan_) - firstScan_) / blockSize_;
   blocksRemaining_ = static_cast<int32_t>(std::nearbyint(quotient));
   if (static_cast<int64_t>(blockSize_) * blocksRemaining_ + firstScan_ <= lastScan_) ++blocksRemaining_;
 }
@@ -256,10 +259,12 @@ int32_t CAutoFireClass::UpLoadInit(int16_t code, int32_t startScan, int32_t endS
   } else if (!TakeCastRange(startScan)) {
     return -9;
   }
-  // An inverted range holds no scan to ask for.
-  if (lastScan_ < firstScan_) return -9;
+  // An inverted range holds no scan to ask for; a count of more scans than
+  // the result can tell is none an instrument holds.
+  const int64_t scans = static_cast<int64_t>(lastScan_) - firstScan_ + 1;
+  if (scans < 1 || scans > std::numeric_limits<int32_t>::max()) return -9;
   PlanBlocks();
-  return lastScan_ - firstScan_ + 1;
+  return static_cast<int32_t>(scans);
 }
 
 CAutoFireClass::EBlockStep CAutoFireClass::NextBlock() {
@@ -270,7 +275,7 @@ CAutoFireClass::EBlockStep CAutoFireClass::NextBlock() {
   }
   if (blockEnd_ >= lastScan_) return EBlockStep::kAtEnd;
   blockStart_ = blockEnd_ == firstScan_ ? blockEnd_ : blockEnd_ + 1;
-  blockEnd_ = std::min(blockStart_ + blockSize_ - 1, lastScan_);
+  blockEnd_ = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(blockStart_) + blockSize_ - 1, lastScan_));
   return EBlockStep::kAdvanced;
 }
 

@@ -103,7 +103,10 @@ void CMainCommands::InstrumentStatus() {
   } else {
     main_.ConfigForm().CastOptionsForMode(instrument.Mode() == "MOORED");
     main_.UpdateStatusBar();
-    state.StatusText = classic::HeaderLines(state.ReplyBuffer);
+    // The header lines begin after the echo of the command and its line end;
+    // the auto-fire module answers without an echo, from its line end on.
+    const std::string& reply = state.ReplyBuffer;
+    state.StatusText = classic::HeaderLines(reply.rfind("\r\n", 0) == 0 ? "ds" + reply : reply);
   }
   instrument.ParseShortStatus();
 }

@@ -20,6 +20,7 @@
 #include "platform/instruments/Calibration.h"
 #include "platform/instruments/ExchangeRecord.h"
 #include "platform/instruments/FiringController.h"
+#include "platform/testing/Sandbox.h"
 
 namespace portalkaftest {
 
@@ -174,6 +175,24 @@ class AutoFireStackTest : public SamplerStackTest {
     return Module()->Firings();
   }
   double PressureAt(const SFiring& f) const { return cast->Water(f.firstScan - 1).pressure; }
+  // Runs the upload command into `path` and waits for it to end.
+  void Upload(const std::string& path) {
+    driver.AnswerFileDialog(path);
+    Commands().UploadData();
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (frame->State().Uploading && std::chrono::steady_clock::now() < bound) frame->wait(200);
+    EXPECT_FALSE(frame->State().Uploading);
+  }
+  // A file's text after its header (from the line after "*END*"), and its header.
+  static std::string DataOf(const std::string& text) {
+    const std::size_t end = text.find("*END*\r\n");
+    return end == std::string::npos ? std::string() : text.substr(end + 7);
+  }
+  static std::string HeaderOf(const std::string& text) {
+    const std::size_t end = text.find("*END*\r\n");
+    return end == std::string::npos ? text : text.substr(0, end + 7);
+  }
+  std::string Path(const std::string& name) { return (tw::testing::SandboxDir() / name).string(); }
 
   std::size_t requestsAtConnect = 0;
   std::shared_ptr<tw::instruments::CSimulatedCast> cast;

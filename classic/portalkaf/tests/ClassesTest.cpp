@@ -2,6 +2,7 @@
 // slots, each class's tables, constants and initial values, the caption that
 // follows the auto-fire type, the settings some classes keep, the upload
 // plans in blocks and the auto-fire unit's status parse.
+#include <climits>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -346,6 +347,9 @@ TEST(AutoFireClasses, AnUploadIsPlannedInBlocksThatEndWithTheLastScan) {
       {200, 0, 1100, {"dd0,199", "dd200,399", "dd400,599", "dd600,799", "dd800,999", "dd1000,1100"}},
       {200, 0, 1300, {"dd0,199", "dd200,399", "dd400,599", "dd600,799", "dd800,999", "dd1000,1199", "dd1200,1300"}},
       {300, 5, 5, {"dd5,5"}},
+      // At the ends of the 32-bit scan numbers: nothing wraps.
+      {500, INT32_MIN, INT32_MIN + 999, {"dd-2147483648,-2147483149", "dd-2147483148,-2147482649"}},
+      {500, INT32_MAX - 999, INT32_MAX, {"dd2147482648,2147483147", "dd2147483148,2147483647"}},
   };
   for (const SPlan& plan : plans) {
     SCOPED_TRACE(std::to_string(plan.first) + ".." + std::to_string(plan.last) + " at " + std::to_string(plan.blockSize));
@@ -391,6 +395,9 @@ TEST(AutoFireClasses, AnUploadIsPlannedInBlocksThatEndWithTheLastScan) {
   EXPECT_EQ(twl69.UpLoadInit(2, 0, 0), -9);
   EXPECT_EQ(twl69.UpLoadInit(4, 0, 1), -9);
   EXPECT_EQ(twl69.UpLoadInit(1, 10, 9), -9);
+  // More scans than a count can tell: none to plan.
+  EXPECT_EQ(twl69.UpLoadInit(1, INT32_MIN + 1, 100), -9);
+  EXPECT_EQ(twl69.UpLoadInit(0, INT32_MIN, INT32_MAX), -9);
 }
 
 TEST(AutoFireClasses, TheAutoFireUnitTakesItsVersionAndDumpsItsFireLog) {

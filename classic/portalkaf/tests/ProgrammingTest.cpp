@@ -20,6 +20,8 @@
 #include "platform/serial/SuperCom.h"
 #include "platform/testing/GoldenFile.h"
 #include "platform/testing/Sandbox.h"
+#include "platform/instruments/FireLog.h"
+#include "terminal/link/tests/KeepOutputs.h"
 
 using namespace portalkaftest;
 
@@ -216,6 +218,16 @@ TEST_F(AutoFireStackTest, EachModeFiresTwelveBottlesOnceInOrderWhereTheyWereProg
         EXPECT_NEAR(f.seconds, 60.0 * targets[static_cast<std::size_t>(i)], 1.0) << "sequence " << i + 1;
       }
     }
+    // The pass ends with its fire log uploaded: every firing, in order, under the file's header.
+    const std::string path = Path("mode" + std::to_string(mode) + ".afm");
+    Upload(path);
+    const std::string text = tw::testing::ReadFile(path);
+    const std::string header = HeaderOf(text);
+    EXPECT_EQ(header.rfind("* Tarnwell TWL69plus Data File:\r\n* FileName = " + path + "\r\n", 0), 0u) << header;
+    const std::string tail = "* A> \r\n \r\n*END*\r\n";
+    EXPECT_EQ(header.compare(header.size() - tail.size(), tail.size(), tail), 0) << header;
+    EXPECT_EQ(DataOf(text), "\r\n" + tw::instruments::FireLogRecords(*cast, fired, 1, true) + "A>");
+    terminal_test::KeepOutput(path);
   }
 }
 

@@ -38,24 +38,6 @@ namespace {
 class AutoFireUploadTest : public AutoFireStackTest {
  protected:
   portalkaf::CUploadEngine& Engine() { return Commands().Upload(); }
-  // Runs the upload command into `path` and waits for it to end.
-  void Upload(const std::string& path) {
-    driver.AnswerFileDialog(path);
-    Commands().UploadData();
-    const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (frame->State().Uploading && std::chrono::steady_clock::now() < bound) frame->wait(200);
-    EXPECT_FALSE(frame->State().Uploading);
-  }
-  // A file's text after its header (from the line after "*END*").
-  static std::string DataOf(const std::string& text) {
-    const std::size_t end = text.find("*END*\r\n");
-    return end == std::string::npos ? std::string() : text.substr(end + 7);
-  }
-  static std::string HeaderOf(const std::string& text) {
-    const std::size_t end = text.find("*END*\r\n");
-    return end == std::string::npos ? text : text.substr(0, end + 7);
-  }
-  std::string Path(const std::string& name) { return (tw::testing::SandboxDir() / name).string(); }
   void ExpectPutBack() {
     EXPECT_TRUE(frame->ToolBar().IsWindowEnabled());
     EXPECT_FALSE(Engine().HighPriority());
@@ -88,6 +70,9 @@ TEST_F(AutoFireUploadTest, TheFireLogOfACastUploadsIntoAnAfmUnderItsHeader) {
       << header;
   const std::string tail = "* A> \r\n \r\n*END*\r\n";
   EXPECT_EQ(header.compare(header.size() - tail.size(), tail.size(), tail), 0) << header;
+  // The module's status whole, its first line from its first character.
+  EXPECT_NE(header.find("\r\n* TWL 52817 AFM V 2.1  SERIAL NO. 0412  "), std::string::npos) << header;
+  EXPECT_NE(header.find("\r\n* bottles = 24, next position = "), std::string::npos) << header;
   EXPECT_EQ(DataOf(text), "\r\n" + tw::instruments::FireLogRecords(*cast, fired, 1, true) + "A>");
   // The module's power on before the file and off after it.
   const std::vector<std::string> asked = RequestsSinceConnect();

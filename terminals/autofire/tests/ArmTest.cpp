@@ -82,6 +82,33 @@ TEST_F(Arming, AnArmNobodyAcknowledgesIsTold) {
   EXPECT_NE(Log().find("The AFM did not acknowledge the ARM command."), std::string::npos);
 }
 
+// A refusal answers with the prompt after it: not an acknowledgement.
+TEST_F(Arming, AnArmTheModuleRefusesIsToldAndNothingIsArmed) {
+  StartStack("AFM", "");
+  StartController(kAFMNoCTD);
+  ASSERT_NE(Module(), nullptr);
+  Module()->RefuseCommandsOf("arm");
+  driver.AnswerBox("PortalkAF2", "Arming the AFM failed at 'arm': the AFM answered '?CMD arm'.", IDOK);
+  CArm* arm = Run();
+  EXPECT_FALSE(arm->Armed());
+  EXPECT_FALSE(Module()->Armed());
+  EXPECT_NE(Log().find("Arming the AFM failed at 'arm'"), std::string::npos);
+}
+
+TEST_F(Arming, AFormatTheCtdRefusesIsToldAndTheModuleIsNotArmed) {
+  // A TWL 69 behind the sampler, which knows no output format.
+  StartStack("AFM", "TWL69");
+  StartController(kAFM69plusV2, AtTheRealTimeRate);
+  driver.AnswerBox("PortalkAF2",
+                   "Arming the TWL 69plusV2 failed at 'outputformat=4': the TWL 69plusV2 answered 'unknown command: "
+                   "outputformat=4'.",
+                   IDOK);
+  CArm* arm = Run();
+  EXPECT_FALSE(arm->Armed());
+  EXPECT_FALSE(Module()->Armed());
+  const std::vector<std::string> requests = Requests();
+  for (const std::string& r : requests) EXPECT_EQ(r.find("took \"arm"), std::string::npos) << r;
+}
 
 TEST_F(Arming, ATwl91IsPoweredThroughTheModuleAndSetUpBeforeTheArm) {
   StartStack("AFM", "TWL91");

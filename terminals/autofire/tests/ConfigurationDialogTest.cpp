@@ -286,6 +286,8 @@ TEST_F(ConfigurationDialog, BadInputIsRefusedAndKeepsItsTab) {
       {kSipper69, IDS_TAB_PRESSURES_OR_TIMES, 0, Pressures::IDC_POSITION_FIRST + 2, "7",
        "Bottle position range is 1 - 6."},
       {kAFM69, IDS_TAB_PRESSURES_OR_TIMES, 0, Pressures::IDC_VALUE_FIRST + 3, "abc", "Field requires a decimal value."},
+      {kAFMNoCTD, IDS_TAB_TIMES, 0, Pressures::IDC_VALUE_FIRST + 1, "-5",
+       "Elapsed times since Arm must not be negative."},
       {kAFM69, IDS_TAB_LOGIC, Logic::IDC_BOTTOM_BOTTLE, Logic::IDC_FIELD_EDIT_FIRST + static_cast<UINT>(Logic::kStationaryTimeOnBottom),
        "30", "Bottom time range is 1 - 12 minutes."},
       {kAFM69, IDS_TAB_LOGIC, 0, Logic::IDC_FIELD_EDIT_FIRST, "", "Field must not be blank."},

@@ -69,6 +69,24 @@ class Programming : public ControllerTest {
   // As the Program command starts it: the cancel event reset, the checks and
   // Prepare on the window thread, the progress window, the thread.
   CProgram* Run(bool cancelFirst = false) { return RunProgramming(cancelFirst); }
+  // A run that fails at `command` with `told` in its box and its log line; the run.
+  const CProgram* RunToItsFailure(const std::string& command, const std::string& told) {
+    std::string shown;
+    driver.AnswerBox("PortalkAF2", told.substr(0, told.find(" failed at ") + 11) + "*",
+                     [&](const std::string&, const std::string& text, UINT) {
+                       shown = text;
+                       return IDOK;
+                     });
+    const CProgram* program = Run();
+    EXPECT_NE(program, nullptr);
+    if (!program) return nullptr;
+    EXPECT_FALSE(program->Succeeded());
+    EXPECT_EQ(program->FailedCommand(), command);
+    EXPECT_EQ(shown, told);
+    EXPECT_NE(Log().find("PROGRAM: " + told.substr(0, told.find(':'))), std::string::npos);
+    EXPECT_EQ(Log().find("was programmed"), std::string::npos) << "never the success path";
+    return program;
+  }
   std::vector<std::string> ModuleTook() {
     std::vector<std::string> took;
     for (const auto& r : instrument->Stack()->Requests())
@@ -167,27 +185,54 @@ TEST_F(Programming, ATableEditedInTheConfigurationDialogAndSavedReachesTheModule
     EXPECT_NE(std::find(took.begin(), took.end(), command), took.end()) << command;
 }
 
+// Through the Program command: its consistency check, then Prepare.
 TEST_F(Programming, ValuesTheModuleCannotTakeAreRefusedBeforeTheFirstByte) {
   struct SCase {
     const char* what;
+    int type;
     std::function<void(CSettings&)> adjust;
     const char* box;
   };
+  const auto table = [](int option, std::vector<double> values) {
+    return [=](CSettings& s) {
+      s.m_BottleClosureOption = option;
+      s.m_BottomBottleEnabled = 0;
+      s.m_NumberOfBottles = static_cast<int>(values.size());
+      for (std::size_t i = 0; i < values.size(); ++i) {
+        s.m_Bottles[i].m_FireAt = values[i];
+        s.m_Bottles[i].m_Position = static_cast<int>(i);
+      }
+    };
+  };
+  const auto then = [](std::function<void(CSettings&)> first, std::function<void(CSettings&)> more) {
+    return [=](CSettings& s) {
+      first(s);
+      more(s);
+    };
+  };
   const SCase cases[] = {
-      {"57600", [](CSettings& s) { s.m_RealTimeBaudRate = 57600; }, "The real-time baud rate 57600 cannot be set*"},
-      {"0", [](CSettings& s) { s.m_RealTimeBaudRate = 0; }, "The real-time baud rate 0 cannot be set*"},
-      {"too deep",
-       [](CSettings& s) {
-         s.m_BottleClosureOption = 0;
-         s.m_Bottles[3].m_FireAt = 5000;
-       },
+      {"57600", kAFMNoCTD, [](CSettings& s) { s.m_RealTimeBaudRate = 57600; },
+       "The real-time baud rate 57600 cannot be set*"},
+      {"0", kAFMNoCTD, [](CSettings& s) { s.m_RealTimeBaudRate = 0; }, "The real-time baud rate 0 cannot be set*"},
+      {"too deep", kAFMNoCTD, table(0, {100, 200, 300, 5000}),
        "Bottle 4's pressure of 5000 dbar cannot be given to the AFM*"},
-      {"too many bottles", [](CSettings& s) { s.m_NumberOfBottles = 30; }, "Error:\n*"},
+      {"too many bottles", kAFMNoCTD, [](CSettings& s) { s.m_NumberOfBottles = 30; }, "Error:\n*"},
+      {"a negative time", kAFMNoCTD, table(2, {-5, 10, 20}),
+       "Error:\n\nElapsed times since Arm must not be negative."},
+      {"times that fall", kAFMNoCTD, table(4, {10, 20, 15}), "Error:\n\nClosure times must increase."},
+      {"rising upcast pressures", kAFM69plusV2, table(1, {300, 200, 250}),
+       "Error:\n\nUpcast pressures must decrease."},
+      {"a position beyond the sampler", kAFMNoCTD,
+       then(table(2, {5, 10, 20}), [](CSettings& s) { s.m_Bottles[1].m_Position = 24; }),
+       "Error:\n\nBottle position range is 1 - 24."},
+      {"a repeated position", kAFMNoCTD,
+       then(table(2, {5, 10, 20}), [](CSettings& s) { s.m_Bottles[2].m_Position = 0; }),
+       "Error:\n\nThere are bottle positions that have the same bottle numbers."},
   };
   StartModule(nullptr);
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.what);
-    frame.settings.reset(CSettings::Create(kAFMNoCTD));
+    frame.settings.reset(CSettings::Create(c.type));
     frame.settings->m_ComPort = kControllerPort;
     c.adjust(*frame.settings);
     const std::size_t requests = instrument->Stack()->Requests().size();
@@ -196,11 +241,46 @@ TEST_F(Programming, ValuesTheModuleCannotTakeAreRefusedBeforeTheFirstByte) {
       shown = true;
       return IDOK;
     });
-    std::unique_ptr<CProgram> program = CreateProgram(controller.get(), &controller->PromptWatcher());
-    EXPECT_EQ(program->Prepare(), 0);
+    controller->OnProgram();
     EXPECT_TRUE(shown);
+    EXPECT_EQ(controller->CurrentWorker(), nullptr) << "no run started";
     EXPECT_EQ(instrument->Stack()->Requests().size(), requests) << "not one byte";
   }
+}
+
+// A refusal is an answer followed by the prompt: it fails the run at its
+// command, the sampler's or the CTD's, and nothing after it is sent.
+void ThreeTimes(CSettings& s) {
+  s.m_BottleClosureOption = 2;
+  s.m_NumberOfBottles = 3;
+  const double minutes[] = {5, 10, 20};
+  for (int i = 0; i < 3; ++i) {
+    s.m_Bottles[i].m_FireAt = minutes[i];
+    s.m_Bottles[i].m_Position = i;
+  }
+}
+
+TEST_F(Programming, ACommandTheModuleRefusesFailsTheRunWithTheCommandNamed) {
+  StartModule(ThreeTimes);
+  auto* module = dynamic_cast<tw::instruments::CFiringControllerDevice*>(instrument->FiringController());
+  ASSERT_NE(module, nullptr);
+  module->RefuseCommandsOf("ta1");
+  const CProgram* program = RunToItsFailure(
+      "ta110", "Programming the AFM failed at 'ta110': the AFM answered '?CMD ta110'. The AFM may hold part of the "
+               "new bottle table; program it again before deployment.");
+  ASSERT_NE(program, nullptr);
+  EXPECT_EQ(module->Refused(), std::vector<std::string>{"ta110"});
+  for (const std::string& sent : program->Sent()) EXPECT_NE(sent.rfind("ta2", 0), 0u) << "nothing after it: " << sent;
+}
+
+TEST_F(Programming, ACommandTheCtdRefusesFailsTheRunWithTheCommandNamed) {
+  // A TWL 69 behind the sampler, which knows no output format.
+  StartStack("AFM", "TWL69");
+  StartController(kAFM69plusV2, ThreeTimes);
+  ConnectWith(ID_CONNECT_FIRING_CONTROLLER);
+  RunToItsFailure("outputformat=4",
+                  "Programming the TWL 69plusV2 failed at 'outputformat=4': the TWL 69plusV2 answered 'unknown "
+                  "command: outputformat=4'. Program it again before deployment.");
 }
 
 TEST_F(Programming, SilenceInTheMiddleEndsTheRunAtItsCommandWithTheMessage) {
@@ -343,6 +423,29 @@ TEST_F(Programming, EachClosureModeGivesTheRecordKeptForIt) {
     EXPECT_GE(requests.back().ticks - requests.front().ticks + 2000, 50 * characters);
     tw::testing::ExpectSameAsGoldenFile(record, std::filesystem::path(TW_TEST_SOURCE_DIR) / "golden" / (std::string("program_") + c.name + ".txt"));
   }
+}
+
+// The configuration a first run starts with, against the sampler and the
+// CTD it names: every command taken, the CTD left in its output format.
+TEST_F(Programming, TheFirstRunDefaultProgramsTheModuleAndItsTwl69plus) {
+  StartStack("AFM", "TWL69plus");
+  StartController(kAFM69plusV2);
+  ConnectWith(ID_CONNECT_FIRING_CONTROLLER);
+  CProgram* program = Run();
+  ASSERT_NE(program, nullptr);
+  EXPECT_TRUE(program->Succeeded()) << program->FailedCommand();
+  auto* module = dynamic_cast<tw::instruments::CFiringControllerDevice*>(instrument->FiringController());
+  ASSERT_NE(module, nullptr);
+  EXPECT_TRUE(module->Refused().empty());
+  EXPECT_EQ(module->FireTable().values.at("it"), 3);
+  bool format = false, status = false;
+  for (const auto& r : instrument->Stack()->Requests()) {
+    format = format || (r.device == "TWL69plus" && r.bytes == "outputformat=4\r\n");
+    status = status || (format && r.device == "TWL69plus" && r.bytes == "ds\r\n");
+  }
+  EXPECT_TRUE(format);
+  EXPECT_TRUE(status) << "its status asked after the format";
+  EXPECT_NE(Log().find("PROGRAM: the AFM was programmed."), std::string::npos);
 }
 
 TEST(HoldfastCoefficients, AreWrittenWithTwoDigitsBeforeThePoint) {

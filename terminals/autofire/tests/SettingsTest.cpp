@@ -490,6 +490,8 @@ TEST_F(Settings, TheConsistencyCheck) {
       {"upcast 100, 200", kAFM69, option(1, 0, values({100, 200})), kUpcastPressuresMustDecrease},
       {"times 5, 5", kAFM69, option(2, 0, values({5, 5})), 0},
       {"times 5, 4", kAFM69, option(4, 0, values({5, 4})), kTimesMustIncrease},
+      {"times -5, 10, 20", kAFM69, option(2, 0, values({-5, 10, 20})), kNegativeTime},
+      {"upcast pressures below the surface pass", kAFM69, option(1, 0, values({-1, -2})), 0},
       {"downcast bottom bottle, two bottles", kAFM69, option(0, 1, values({300, 100})), 0},
       {"upcast bottom bottle 0, 300, 200", kAFM69, option(1, 1, values({0, 300, 200})), 0},
       {"upcast bottom bottle 0, 200, 300", kAFM69, option(1, 1, values({0, 200, 300})), kUpcastPressuresMustDecrease},

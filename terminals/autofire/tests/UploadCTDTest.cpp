@@ -3,14 +3,18 @@
 // sends; the sampler told "ue" and "ud" around the CTD's dialogue, each on
 // its own line.
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <set>
+#include <sstream>
 
 #include "platform/config/69OxbowCTD.h"
 #include "platform/config/72StowlogCTD.h"
 #include "platform/config/CTDImportExport.h"
+#include "platform/instruments/Calibration.h"
 #include "platform/instruments/ClassicCtd.h"
 #include "platform/instruments/HoldfastDevice.h"
+#include "platform/instruments/TextDialectDevice.h"
 #include "platform/testing/GoldenFile.h"
 #include "terminals/autofire/Upload69.h"
 #include "terminals/autofire/Upload69plus.h"
@@ -295,6 +299,88 @@ TEST_F(ScanUploads, ThroughTheSipperTheCtdIsUploadedTheSameWay) {
   for (const std::string& r : Requests())
     if (r.rfind("Sipper took \"u", 0) == 0) sipper.push_back(r.substr(0, r.find(" at ")));
   EXPECT_EQ(sipper, (std::vector<std::string>{"Sipper took \"ue\\r\\n\"", "Sipper took \"ud\\r\\n\""}));
+}
+
+// The logging CTDs of the text dialect behind the module (the stack's own,
+// as the demonstration gives them): every cast into its own file under its
+// header line as DH gave it, with the scans of the cast's DH range.
+TEST_F(ScanUploads, TheTextDialectsCastsEachIntoItsFileWithTheScansOfItsHeader) {
+  struct SCase {
+    const char* ctd;
+    int type;
+    int configuration;  // -1: none asked for
+    const char* sampleWord;
+  };
+  const SCase cases[] = {
+      {"TWL69plus", kAFM69plus, -1, " samples "},
+  };
+  setenv("USERPROFILE", tw::testing::SandboxDir().c_str(), 1);
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.ctd);
+    const fs::path folder = tw::testing::SandboxDir() / c.ctd;
+    fs::create_directories(folder);
+    std::string configuration;
+    if (c.configuration >= 0) {
+      std::unique_ptr<CCTD> ctd(CreateCTDObject(c.configuration));
+      tw::instruments::FillTypicalCalibration(*ctd);
+      configuration = (folder / "ctd.xmlcon").string();
+      ASSERT_TRUE(Config2004::CCTDImportExport::WriteConFileXML(ctd.get(), configuration.c_str()));
+    }
+    controller.reset();
+    instrument.reset();
+    StartStack("AFM", c.ctd);
+    path = (folder / "cast.hex").string();
+    StartCtdController(c.type, [&](CSettings& s) {
+      s.m_UploadOption = UPLOAD_ALL_DATA_SEPARATED_BY_CAST;
+      s.m_UploadBaudRate = s.m_BaudRate;
+      s.m_XMLConPath = configuration;
+    });
+    EXPECT_EQ(RunUpload(path), "Upload complete.") << Log();
+    tw::instruments::CTextDialectDevice* ctd = instrument->TextCtd();
+    ASSERT_NE(ctd, nullptr);
+    std::istringstream headers(ctd->HeaderText());
+    int cast = 0;
+    for (std::string line; std::getline(headers, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      ++cast;
+      SCOPED_TRACE(line);
+      int first = -1, last = -1;
+      const std::string counted = line.substr(line.find(c.sampleWord) + std::strlen(c.sampleWord));
+      ASSERT_EQ(std::sscanf(counted.c_str(), "%d to %d", &first, &last), 2);
+      const fs::path file = folder / ("cast00" + std::to_string(cast) + ".hex");
+      ASSERT_TRUE(fs::exists(file)) << Log();
+      const std::string text = tw::testing::ReadFile(file.string());
+      const std::size_t end = text.find("\r\n*END*\r\n");
+      ASSERT_NE(end, std::string::npos);
+      EXPECT_NE(text.substr(0, end).find("\r\n* " + line + "\r\n"), std::string::npos) << "the header line whole";
+      std::istringstream scans(text.substr(end + 9));
+      int lines = 0;
+      for (std::string scan; std::getline(scans, scan);) lines += !scan.empty() && scan != "\r";
+      EXPECT_EQ(lines, last - first + 1);
+    }
+    EXPECT_EQ(cast, 3);
+  }
+}
+
+// A cast command the CTD does not know brings its refusal, never a file
+// that takes it for the cast.
+TEST_F(ScanUploads, ACastCommandTheCtdRefusesFailsTheCastAndSaysWhy) {
+  setenv("USERPROFILE", tw::testing::SandboxDir().c_str(), 1);
+  std::unique_ptr<CCTD> twl72(CreateCTDObject(CTD_72));
+  tw::instruments::FillTypicalCalibration(*twl72);
+  const std::string configuration = (tw::testing::SandboxDir() / "twl72.xmlcon").string();
+  ASSERT_TRUE(Config2004::CCTDImportExport::WriteConFileXML(twl72.get(), configuration.c_str()));
+  // The text dialect's TWL 72 knows the scan ranges of "DD", not the casts of the cast command.
+  StartStack("AFM", "TWL72");
+  path = (tw::testing::SandboxDir() / "cast.hex").string();
+  StartCtdController(kAFM72, [&](CSettings& s) {
+    s.m_UploadOption = UPLOAD_ALL_DATA_SEPARATED_BY_CAST;
+    s.m_UploadBaudRate = s.m_BaudRate;
+    s.m_XMLConPath = configuration;
+  });
+  EXPECT_NE(RunUpload(path), "Upload complete.");
+  EXPECT_NE(Log().find("The TWL 72 answered 'unknown command: "), std::string::npos) << Log();
+  EXPECT_FALSE(fs::exists(tw::testing::SandboxDir() / "cast001.hex")) << "no file under its name";
 }
 
 // A 69plus upload whose blocks the test can spoil: before the block of the

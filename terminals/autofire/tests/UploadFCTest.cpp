@@ -9,6 +9,7 @@
 #include "platform/instruments/FiringController.h"
 #include "terminals/autofire/UploadFC.h"
 #include "terminals/autofire/UploadGUI.h"
+#include "terminal/link/tests/KeepOutputs.h"
 #include "terminals/autofire/tests/ControllerHarness.h"
 
 namespace autofire_test {
@@ -88,6 +89,7 @@ TEST_F(FireLogUpload, TheModulesLogFollowsTheHeaderAsItCameBetweenUeAndUd) {
     records += TWBottleLog::ParseFireLogRecord(line).fields == 8;
   EXPECT_EQ(records, 2);
   EXPECT_TRUE(CheckFireLog(text, 3, 24, "AFM").empty());
+  terminal_test::KeepOutput(path);
 }
 
 TEST_F(FireLogUpload, TheSipperIsAskedForItsLogAlone) {
@@ -97,6 +99,7 @@ TEST_F(FireLogUpload, TheSipperIsAskedForItsLogAlone) {
   EXPECT_EQ(UploadRequests(), (std::vector<std::string>{"Sipper took \"ds\\r\\n\"", "Sipper took \"dd\\r\\n\""}));
   const std::string text = tw::testing::ReadFile(path);
   EXPECT_EQ(text.substr(text.find("*END*\r\n") + 7), kRecords + "A>");
+  terminal_test::KeepOutput(path);
 }
 
 TEST_F(FireLogUpload, ALogWithFewerFiringsThanProgrammedWarnsOnTopOfItsSuccess) {

@@ -405,13 +405,52 @@ TEST_F(XmlUpload, EachCastInItsOwnNumberedFile) {
     ASSERT_TRUE(fs::exists(xml)) << xml << "\n" << Log();
     EXPECT_TRUE(fs::exists(hex)) << hex;
     const std::string text = tw::testing::ReadFile(xml);
-    EXPECT_NE(text.find("cast   " + std::to_string(cast) + " "), std::string::npos) << "its own header";
+    // Its header whole, as the DH reply gives it: the cast's line, the prompt after it, nothing before.
+    const std::size_t open = text.find("<CastHeader>\r\n<![CDATA[\r\n");
+    ASSERT_NE(open, std::string::npos);
+    const std::size_t from = open + 25;
+    const std::string header = text.substr(from, text.find("]]>", from) - from);
+    const std::regex whole("(\r\n)*cast +" + std::to_string(cast) +
+                           " [^\r\n]* samples \\d+ to \\d+, [^\r\n]+\r\n(\r\n)*S>(\r\n)*");
+    EXPECT_TRUE(std::regex_match(header, whole)) << "cast " << cast << ": [" << header << "]";
     all += BlockBytes(text);
   }
   EXPECT_EQ(all, memory) << "the casts together are the memory";
   const std::vector<std::string> commands = instrument->Instrument()->Commands();
   for (const char* c : {"GetProfileAddr:1", "DH1,1", "GetProfileAddr:3", "DH3,3"})
     EXPECT_NE(std::find(commands.begin(), commands.end(), c), commands.end()) << c;
+}
+
+// The reply before the first header ends late: its prompt comes after its
+// element only once the header was asked for (as on a slow line). The
+// header still runs to its own prompt and holds its cast's line alone.
+TEST_F(XmlUpload, AHeaderAskedBeforeTheLastReplysPromptCameRunsToItsOwn) {
+  Start(1, 4096, UPLOAD_ALL_DATA_SEPARATED_BY_CAST);
+  path = (tw::testing::SandboxDir() / "late.xml").string();
+  const auto seen = [&](const char* command) {
+    const std::vector<std::string> commands = instrument->Instrument()->Commands();
+    return std::find(commands.begin(), commands.end(), command) != commands.end();
+  };
+  bool paused = false;
+  EXPECT_EQ(Upload([&] {
+              // The address of cast 1 asked next: quiet after its element's last byte.
+              if (!paused && seen("GetEC") && !seen("GetProfileAddr:1")) {
+                const std::string element = instrument->Replies().ProfileAddress(1);
+                const uint64_t end = instrument->Line().Statistics().produced + 2 + element.rfind('>') + 1;
+                instrument->AddFault({tw::instruments::EFault::kPause, end, 1, 0, 1500});
+                paused = true;
+              }
+              return paused;
+            }),
+            "Upload complete.");
+  ASSERT_TRUE(paused);
+  const std::string text = tw::testing::ReadFile((tw::testing::SandboxDir() / "late001.XML").string());
+  const std::size_t open = text.find("<CastHeader>\r\n<![CDATA[\r\n");
+  ASSERT_NE(open, std::string::npos);
+  const std::size_t from = open + 25;
+  const std::string header = text.substr(from, text.find("]]>", from) - from);
+  const std::regex whole("(\r\n)*cast +1 [^\r\n]* samples \\d+ to \\d+, [^\r\n]+\r\n(\r\n)*S>(\r\n)*");
+  EXPECT_TRUE(std::regex_match(header, whole)) << "[" << header << "]";
 }
 
 }  // namespace
