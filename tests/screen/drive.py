@@ -3195,13 +3195,16 @@ def simulated_module(p, ctd, *args):
     return instrument, setup, "PortalkAF2 version 2.1.4 - " + setup, link, record
 
 
-def first_run_of_portalkaf2(p, main):
+def first_run_of_portalkaf2(p, main, stack=None):
     """PortalkAF2 started on a fresh settings folder: its first-run dialog
-    taken as it stands (the module with a TWL 69plusV2 on COM 1) and the new
-    setup file's message closed, until the main window `main` stands."""
+    taken as it stands (the module with a TWL 69plusV2 on COM 1), or with
+    `stack` chosen in its list, and the new setup file's message closed,
+    until the main window `main` stands."""
     p.start()
     first_run = "PortalkAF2 Setup"
     p.window(first_run, timeout=30)
+    if stack:
+        choose_in_list(p, p.find("combo", id=1119, window=first_run), "Up", stack)
     p.click("button", "OK", first_run)
     p.window("PortalkAF2")
     p.click("button", "OK", "PortalkAF2")
@@ -3235,14 +3238,7 @@ def portalkaf2_whole_program(name):
     try:
         instrument.stdout.readline()
         p.env["TW_COM1"] = link
-        p.start()
-        first_run = "PortalkAF2 Setup"
-        p.window(first_run, timeout=30)
-        choose_in_list(p, p.find("combo", id=1119, window=first_run), "Up", "AFM with TWL 69plus")
-        p.click("button", "OK", first_run)
-        p.window("PortalkAF2")
-        p.click("button", "OK", "PortalkAF2")
-        p.window(main, timeout=30)
+        first_run_of_portalkaf2(p, main, "AFM with TWL 69plus")
         connect_afm(p, main)
         p.click("button", "Status", main)
         p.wait(lambda: "TWL 52817 AFM" in p.find("text", window=main).text, "the status shown in the terminal", 30)
@@ -3670,14 +3666,7 @@ def portalkaf2_ctd_upload(name):
     try:
         instrument.stdout.readline()
         p.env["TW_COM1"] = link
-        p.start()
-        first_run = "PortalkAF2 Setup"
-        p.window(first_run, timeout=30)
-        choose_in_list(p, p.find("combo", id=1119, window=first_run), "Up", "AFM with TWL 69plus")
-        p.click("button", "OK", first_run)
-        p.window("PortalkAF2")
-        p.click("button", "OK", "PortalkAF2")
-        p.window(main, timeout=30)
+        first_run_of_portalkaf2(p, main, "AFM with TWL 69plus")
         connect_afm(p, main)
         for item, request in (("Program", "outputformat=4\\r\\n"), ("Arm", "arm\\r\\n")):
             p.press(p.find("menubar", item, main))
