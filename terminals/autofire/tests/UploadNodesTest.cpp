@@ -175,7 +175,9 @@ TEST_F(UploadNodes, TheTwl72plusReceiverEndsAtTheClosingBracketWithExactlyItsCou
       ASSERT_NE(envelope, nullptr);
       EXPECT_EQ(envelope->GetChild(envelope->GetNumberOfChildren() - 1), static_cast<TWTerminal::CXMLNode*>(node.get()));
     }
-    node.release();  // the reply tree owns it now
+    // The finished reply's tree owns it; a reply whose section failed left
+    // it to us.
+    if (parser.ReplyOwnsNode(node.get())) node.release();
     params.m_pUpload72Node = nullptr;
     params.m_bUpload72Block = 0;
   }
