@@ -869,15 +869,20 @@ QWidget* WindowView::Make(const WindowData& w, QWidget* parent) {
         after();
       });
       // The text's height is known once it is laid out: a view that follows
-      // the text goes to its end then.
-      QObject::connect(bar, &QScrollBar::rangeChanged, e, [this, hwnd, e] {
-        auto it = nodes_.find(hwnd);
-        const WindowData* w = mfc::FindWindowData(hwnd);
-        if (it == nodes_.end() || !w) return;
-        it->second->syncing = true;
-        ShowFirstVisibleLine(e, *w);
-        it->second->syncing = false;
-      });
+      // the text goes to its end then. Queued: the range changes while the
+      // document is still being edited, and moving the view from inside that
+      // lays out a document in the middle of its change (Qt crashes there).
+      QObject::connect(
+          bar, &QScrollBar::rangeChanged, e,
+          [this, hwnd, e] {
+            auto it = nodes_.find(hwnd);
+            const WindowData* w = mfc::FindWindowData(hwnd);
+            if (it == nodes_.end() || !w) return;
+            it->second->syncing = true;
+            ShowFirstVisibleLine(e, *w);
+            it->second->syncing = false;
+          },
+          Qt::QueuedConnection);
       made = e;
       break;
     }
