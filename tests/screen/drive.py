@@ -4387,19 +4387,30 @@ def portalkaf_configure(p, times=TIMES):
           f"the bottles and a position kept in {os.path.basename(path)}", file=p.log, flush=True)
 
 
-def portalkaf_first_start(p, record):
+@contextlib.contextmanager
+def portalkaf_session(name):
     """PortalkAF on a fresh settings folder against a simulated auto-fire
-    module with a TWL 69 behind it on COM 1, its first-run setup answered;
-    the simulator's process."""
-    # The TWL 69 at its class's line (600 7E1), awake: the classic
-    # terminal wakes instruments with carriage returns alone.
-    sim = simulated_instrument(p, "AFM", "--ctd", "TWL69", "--baud", "600", "--framing", "7E1", "--awake",
-                               "--sleep-after", "0", "--record", record)
-    p.start()
-    p.window("PortalkAF Setup", timeout=TIMEOUT + 3)
-    p.click("button", "OK", "PortalkAF Setup")
-    p.window(PORTALKAF)
-    return sim
+    module with a TWL 69 behind it on COM 1, its first-run setup answered.
+    Gives the program and the simulator's record; the program and the
+    simulator are ended when it is left."""
+    p = Program("PortalkAF", name)
+    record = p.file("exchange.txt")
+    sim = None
+    try:
+        # The TWL 69 at its class's line (600 7E1), awake: the classic
+        # terminal wakes instruments with carriage returns alone.
+        sim = simulated_instrument(p, "AFM", "--ctd", "TWL69", "--baud", "600", "--framing", "7E1", "--awake",
+                                   "--sleep-after", "0", "--record", record)
+        p.start()
+        p.window("PortalkAF Setup", timeout=TIMEOUT + 3)
+        p.click("button", "OK", "PortalkAF Setup")
+        p.window(PORTALKAF)
+        yield p, record
+    finally:
+        p.stop()
+        if sim:
+            sim.terminate()
+            sim.wait()
 
 
 def portalkaf_exit(p):
@@ -4416,39 +4427,26 @@ def portalkaf_exit(p):
 
 @scenario
 def portalkaf(name):
-    """PortalkAF after its first-run setup (portalkaf_first_start): Connect
+    """PortalkAF after its first-run setup (portalkaf_session): Connect
     AFM and Connect CTD from the menu ten times each, the module and the CTD
     answering with their prompts in turn; File's Exit (portalkaf_exit). Its
     tool bar is the scenario portalkaf-buttons, its menus portalkaf-menus,
     the fire log's road portalkaf-fire-log."""
-    p = Program("PortalkAF", name)
-    sim = None
-    record = p.file("exchange.txt")
-    try:
-        sim = portalkaf_first_start(p, record)
+    with portalkaf_session(name) as (p, record):
         for _ in range(TIMES):
             portalkaf_connect(p, "Connect AFM or TWL 96", "AFM", record)
             portalkaf_connect(p, "Connect CTD", "TWL69", record)
         print(f"        {PORTALKAF} | Communications | Connect AFM and Connect CTD: {TIMES} times each, "
               f"each answered", file=p.log, flush=True)
         portalkaf_exit(p)
-    finally:
-        p.stop()
-        if sim:
-            sim.terminate()
-            sim.wait()
 
 
 @scenario
 def portalkaf_buttons(name):
-    """PortalkAF after its first-run setup (portalkaf_first_start), the
+    """PortalkAF after its first-run setup (portalkaf_session), the
     module and then the CTD connected: every toolbar button pressed ten
     times, the CTD's and the module's; File's Exit (portalkaf_exit)."""
-    p = Program("PortalkAF", name)
-    sim = None
-    record = p.file("exchange.txt")
-    try:
-        sim = portalkaf_first_start(p, record)
+    with portalkaf_session(name) as (p, record):
         portalkaf_connect(p, "Connect AFM or TWL 96", "AFM", record)
         portalkaf_connect(p, "Connect CTD", "TWL69", record)
         # The buttons follow the current instrument: those of the CTD (current
@@ -4457,26 +4455,17 @@ def portalkaf_buttons(name):
         portalk_tools(p, main=PORTALKAF, keys=["Connect AFM"])
         portalk_tools(p, main=PORTALKAF, keys=[k for k in portalk_enabled_tools(p, PORTALKAF) if k != "Connect CTD"])
         portalkaf_exit(p)
-    finally:
-        p.stop()
-        if sim:
-            sim.terminate()
-            sim.wait()
 
 
 @scenario
 def portalkaf_menus(name):
-    """PortalkAF after its first-run setup (portalkaf_first_start), the
+    """PortalkAF after its first-run setup (portalkaf_session), the
     module connected and then disconnected by the tool bar, as the buttons
     of portalkaf-buttons leave it: every item of its menus chosen, each Configure
     pair, the configuration dialog's pages, Default, Cancel and OK
     (portalkaf_configure), Help Contents, About and its System Info, and
     File's Exit (portalkaf_exit)."""
-    p = Program("PortalkAF", name)
-    sim = None
-    record = p.file("exchange.txt")
-    try:
-        sim = portalkaf_first_start(p, record)
+    with portalkaf_session(name) as (p, record):
         portalkaf_connect(p, "Connect AFM or TWL 96", "AFM", record)
         portalk_tools(p, times=1, main=PORTALKAF, keys=["Discon"])
         portalk_menus(p, main=PORTALKAF, skip=("Help Contents...", "Exit"))
@@ -4499,11 +4488,6 @@ def portalkaf_menus(name):
         p.click("button", "OK", "About PortalkAF")
         p.gone("About PortalkAF")
         portalkaf_exit(p)
-    finally:
-        p.stop()
-        if sim:
-            sim.terminate()
-            sim.wait()
 
 
 LENGTH["portalkaf"] = 200
