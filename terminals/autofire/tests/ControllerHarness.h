@@ -21,6 +21,7 @@
 #include "platform/mfc/TestDriver.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Waits.h"
+#include "platform/serial/PortInfo.h"
 #include "platform/serial/PortMap.h"
 #include "platform/testing/Sandbox.h"
 #include "platform/testing/Sanitizers.h"
@@ -141,6 +142,7 @@ class ControllerTest : public ::testing::Test {
     driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
     keeper = std::thread([this] {
       while (!stopKeeper) {
+        if (keeperWaitsForTheInstrument) WaitUntilTheInstrumentHasReadWhatWasSent();
         clock.Advance(clockStep);
         std::this_thread::sleep_for(kKeeperPause);
       }
@@ -282,10 +284,27 @@ class ControllerTest : public ::testing::Test {
     return described;
   }
 
+  // The keeper's wait when keeperWaitsForTheInstrument is set: until the
+  // instrument has read every byte the controller's port wrote, so that the
+  // instrument notes each byte at the tick it was sent at (one step later at
+  // most), however late its thread runs on a busy machine. A line that stops
+  // reading holds the clock back for a second of real time at most.
+  void WaitUntilTheInstrumentHasReadWhatWasSent() {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    tw::serial::SPortStatistics port;
+    while (!stopKeeper && instrument && tw::serial::PortStatistics(kControllerPort, &port) &&
+           instrument->Line().Statistics().received < port.bytesSent &&
+           std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(kKeeperPause);
+  }
+
   std::string logPath;
   tw::os::ManualClock clock;
   // Milliseconds the clock moves each tenth of a millisecond of real time.
   std::atomic<int> clockStep{5};
+  // Set after StartStack, for tests that measure the gaps between the bytes
+  // the instrument takes.
+  std::atomic<bool> keeperWaitsForTheInstrument{false};
   std::atomic<bool> stopKeeper{false};
   std::thread keeper;
   tw::mfc::TestDriver driver;

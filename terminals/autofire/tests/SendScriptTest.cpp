@@ -21,6 +21,7 @@ class SendScript : public ControllerTest {
     clockStep = 1;
     ControllerTest::SetUp();
     StartStack("AFM", "");
+    keeperWaitsForTheInstrument = true;
     StartController(kAFMNoCTD);
     ASSERT_TRUE(controller->IsConnected());
   }
@@ -79,12 +80,10 @@ TEST_F(SendScript, WaitsPausesEscapesAndTimeoutsTakeTheTimesTheScriptGives) {
   ASSERT_EQ(texts, (std::vector<std::string>{"ds\\r\\n", "ds\\r\\n", "ds\\r\\n", "\\x1B", "\\r\\n", "arm\\r\\n",
                                              "ds\\r\\n"}));
   // The clock runs on by itself, so a gap may grow by what the threads take
-  // to run on a busy machine. A gap can fall short of the script's time only
-  // by how late the instrument's thread noted the request before it, which a
-  // loaded machine makes tens of milliseconds: so the pauses left out are
-  // looked for in the time from the first request, which that lateness does
-  // not shorten (the sum of the script's times so far, less the few
-  // milliseconds the first request may have been noted late).
+  // to run on a busy machine; it cannot shrink, since the clock waits for the
+  // instrument to read each byte sent. The pauses left out are looked for in
+  // the time from the first request (the sum of the script's times so far,
+  // less a few steps of the clock).
   const auto gap = [&](int i) { return static_cast<double>(requests[i].ticks - requests[i - 1].ticks); };
   double scripted = 0;
   const auto expectGap = [&](int i, double expected, const char* what) {
