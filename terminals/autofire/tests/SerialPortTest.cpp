@@ -311,8 +311,11 @@ TEST_F(SerialPortObject, APacedTextGoesACharacterAPauseAndTheAnswerComesAfterIt)
   const std::size_t before = receiver.Received().size();
   const uint64_t sentBefore = instrument->Line().Statistics().received;
 
+  // Pauses shorter than the module's wait for the LF of a CR LF, so that
+  // the module takes "ds\r\n" as one line however late its thread reads.
+  constexpr int kPause = 20;
   std::atomic<int> written{-1};
-  std::thread writer([&] { written = port.WriteString("ds\r\n", 50); });
+  std::thread writer([&] { written = port.WriteString("ds\r\n", kPause); });
   for (int i = 1; i <= 4; ++i) {
     ASSERT_TRUE(clock.WaitForTimedWaiters(1));
     // One character a pause: the module has the i-th only.
@@ -325,7 +328,7 @@ TEST_F(SerialPortObject, APacedTextGoesACharacterAPauseAndTheAnswerComesAfterIt)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_EQ(receiver.Received().size(), before) << "...but nothing is handed on during the text";
-    clock.Advance(50);
+    clock.Advance(kPause);
   }
   writer.join();
   EXPECT_EQ(written, 1);
