@@ -31,6 +31,7 @@ A scenario name it does not know is refused (exit 2), with the names it has.
 import contextlib
 import filecmp
 import math
+import multiprocessing
 import os
 import re
 import shutil
@@ -4732,7 +4733,7 @@ def portalk_cast(name):
 
 LENGTH["portalk_cast"] = 60
 
-def run(fn, failed, lock):
+def run(fn, failures, lock):
     name = fn.__name__.replace("_", "-")
     started = time.monotonic()
     try:
@@ -4741,15 +4742,18 @@ def run(fn, failed, lock):
     except Exception as e:
         detail = str(e) if isinstance(e, Failure) else traceback.format_exc()
         line = f"FAILED  {name}: {detail}\n        see {os.path.join(WORK, name)}"
-        with lock:
-            failed.append(name)
+        with failures.get_lock():
+            failures.value += 1
     with lock:
         print(line, flush=True)
 
 
 def main():
     """The scenarios wanted, side by side, one at a time on each display of
-    TW_SCREEN_DISPLAY_LIST (a space-separated list; else DISPLAY alone)."""
+    TW_SCREEN_DISPLAY_LIST (a space-separated list; else DISPLAY alone).
+    Each display has a driver process of its own: one process driving many
+    displays spends its time waiting for its own interpreter, not for the
+    programs."""
     global BIN, WORK
     BIN, WORK = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     wanted = set(sys.argv[3:])
@@ -4763,23 +4767,31 @@ def main():
     todo = sorted((fn for fn in SCENARIOS if not wanted or fn.__name__.replace("_", "-") in wanted),
                   key=lambda fn: -LENGTH.get(fn.__name__, 0))
     displays = os.environ.get("TW_SCREEN_DISPLAY_LIST", "").split() or [os.environ.get("DISPLAY", "")]
-    failed, lock = [], threading.Lock()
+    # Forked, the drivers share the scenarios' list and the globals above.
+    context = multiprocessing.get_context("fork")
+    taken, failures, lock = context.Value("i", 0), context.Value("i", 0), context.Lock()
 
     def worker(screen):
         LOCAL.display = screen
         while True:
-            with lock:
-                if not todo:
+            with taken.get_lock():
+                if taken.value >= len(todo):
                     return
-                fn = todo.pop(0)
-            run(fn, failed, lock)
+                fn = todo[taken.value]
+                taken.value += 1
+            run(fn, failures, lock)
 
-    threads = [threading.Thread(target=worker, args=(d,)) for d in displays]
-    for t in threads:
-        t.start()
-    for t in threads:
-        t.join()
-    print(f"{len(failed)} of the scenarios failed" if failed else "every scenario passed")
+    drivers = [context.Process(target=worker, args=(d,)) for d in displays]
+    for driver in drivers:
+        driver.start()
+    for driver in drivers:
+        driver.join()
+    # A driver that died outside a scenario leaves its scenario unreported.
+    lost = sum(1 for driver in drivers if driver.exitcode != 0)
+    if lost:
+        print(f"{lost} of the drivers ended with an error", flush=True)
+    failed = failures.value + lost
+    print(f"{failed} of the scenarios failed" if failed else "every scenario passed")
     return 1 if failed else 0
 
 
