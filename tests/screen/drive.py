@@ -462,8 +462,14 @@ class Program:
         self.press(self.find(kind, text, window, id))
 
     def menu(self, bar_item, item, window=None):
-        """Opens `bar_item` of the menu bar and chooses `item`."""
-        self.press(self.find("menubar", bar_item, window))
+        """Opens `bar_item` of the menu bar and chooses `item`. A press that
+        opened nothing (a window just restored can let the first click go
+        by) is made again, as a person would, and the output says so."""
+        bar = self.find("menubar", bar_item, window)
+        self.press(bar)
+        if not self.until(lambda: [e for e in self.entries() if e.kind == "popup"], TIMEOUT):
+            print(f"        {bar_item}: no menu opened at the first press; pressed again", file=self.log, flush=True)
+            self.press(self.find("menubar", bar_item, window))
         self.press(self.find("item", item))
 
     # The program.
