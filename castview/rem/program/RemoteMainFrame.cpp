@@ -106,6 +106,9 @@ void CRemoteMainFrame::OnMove(int x, int y) {
     if (hub) m_pClients->Hub().RememberClientArea();
     return;
   }
+  // A minimised window's place is none the other windows go to, nor the one
+  // the setup keeps: restored, it is back where they went from.
+  if (IsIconic()) return;
   if (hub) m_pClients->Hub().PostMessage(CV2004::WM_HUB_MAIN_WINDOW_HAS_MOVED, 0, 0);
   if (!IsWindowVisible()) return;
   CRect rect;

@@ -668,6 +668,16 @@ TEST_F(RemoteFrameDisplays, TheDisplayWindowsFollowTheMainWindow) {
     EXPECT_EQ(after.top - before.top, by.y);
     EXPECT_EQ(after.Size(), before.Size());
   }
+  // Minimised and restored, the main window is where it was, and so are they.
+  const CRect before = screenRect(display);
+  const CRect kept = m_store.Current().m_mainWindowPosition;
+  m_pFrame->ShowWindow(SW_MINIMIZE);
+  TestDriver::PumpPending();
+  EXPECT_EQ(screenRect(display), before) << "a display does not go where a minimised window is kept";
+  EXPECT_EQ(CRect(m_store.Current().m_mainWindowPosition), kept) << "the setup keeps the window's own place";
+  m_pFrame->ShowWindow(SW_RESTORE);
+  TestDriver::PumpPending();
+  EXPECT_EQ(screenRect(display), before);
 }
 
 // The plots tell the upcast from the pressure received: armed once it is
