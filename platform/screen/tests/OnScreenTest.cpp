@@ -114,6 +114,17 @@ bool PumpUntil(const std::function<bool()>& ready) {
   return ready();
 }
 
+// The Qt window that shows the top-level window `title`, once it shows; nullptr for none.
+QWidget* ShownFrame(const QString& title) {
+  QWidget* shown = nullptr;
+  PumpUntil([&] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible() && top->windowTitle() == title) shown = top;
+    return shown != nullptr;
+  });
+  return shown;
+}
+
 }  // namespace
 
 TEST_F(OnScreenTest, APersonClicksAModalDialogThrough) {
@@ -360,12 +371,8 @@ TEST_F(OnScreenTest, AFrameTheWindowManagerSizesGivesItsSizeToTheWindowAndItsVie
                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(AFX_IDW_PANE_FIRST))));
   frame->RecalcLayout();
   const HWND hwnd = frame->GetSafeHwnd();
-  QWidget* shown = nullptr;
-  ASSERT_TRUE(PumpUntil([&] {
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if (top->isVisible() && top->windowTitle() == "Sized") shown = top;
-    return shown != nullptr;
-  }));
+  QWidget* shown = ShownFrame("Sized");
+  ASSERT_NE(shown, nullptr);
   auto clientSize = [hwnd] {
     RECT r{};
     ::GetClientRect(hwnd, &r);
@@ -413,12 +420,8 @@ TEST_F(OnScreenTest, AWindowThePersonMovesIsWhereItsFrameIsAndItsDialogsOpenTher
   auto* frame = new Moving;
   ASSERT_TRUE(frame->Create(nullptr, "Moved", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(10, 10, 410, 310)));
   const HWND hwnd = frame->GetSafeHwnd();
-  QWidget* shown = nullptr;
-  ASSERT_TRUE(PumpUntil([&] {
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if (top->isVisible() && top->windowTitle() == "Moved") shown = top;
-    return shown != nullptr;
-  }));
+  QWidget* shown = ShownFrame("Moved");
+  ASSERT_NE(shown, nullptr);
   ASSERT_NE(shown->windowHandle(), nullptr);
   auto place = [hwnd] {
     RECT r{};
