@@ -214,13 +214,14 @@ class ScreenRenderer final : public mfc::Renderer {
       bool placed = false;
       if (!view && shown) {
         view = std::make_unique<WindowView>(hwnd);
+        view->movedBySystem = [this, hwnd] { TakePlaceFromFrame(hwnd); };
         placed = true;
       }
       if (!view) continue;
       view->Sync();
       // Placed when new, and again whenever the program moves the window
-      // (tiles, a restored position); a move by the person leaves the model
-      // where it was, so it is not undone.
+      // (tiles, a restored position); a move by the person is taken by the
+      // window itself, so it is not undone.
       const QPoint wanted(w->rect.left, w->rect.top);
       auto at = placedAt_.find(hwnd);
       if (!w->iconic && (placed || (at != placedAt_.end() && at->second != wanted))) {
@@ -328,6 +329,23 @@ class ScreenRenderer final : public mfc::Renderer {
     const int x = std::max(area.left(), std::min(outer.left(), area.right() + 1 - outer.width()));
     const int y = std::max(area.top(), std::min(outer.top(), area.bottom() + 1 - outer.height()));
     if (x != outer.left() || y != outer.top()) frame.move(x, y);
+  }
+
+  // A window the window manager moved (the person dragging its title bar)
+  // is where it is, so that what the program places by it (its dialogs, its
+  // displays, a saved position) goes by that place. Until the window is
+  // framed its place is the one the window layer gave it.
+  void TakePlaceFromFrame(HWND hwnd) {
+    auto view = views_.find(hwnd);
+    const mfc::WindowData* w = mfc::FindWindowData(hwnd);
+    if (view == views_.end() || !view->second || !w || settling_.count(hwnd)) return;
+    const QWidget* frame = view->second->Frame();
+    if ((w->style & WS_CHILD) || w->iconic || w->destroying || !frame->isVisible() || frame->isMinimized()) return;
+    const QPoint at = frame->frameGeometry().topLeft();
+    if (at == QPoint(w->rect.left, w->rect.top)) return;
+    ::SetWindowPos(hwnd, nullptr, at.x(), at.y(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Not placed again, unless the program, told of the move, put it elsewhere.
+    placedAt_[hwnd] = at;
   }
 
   // A new window where the window layer put it, moved inside the screen's

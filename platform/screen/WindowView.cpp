@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QCloseEvent>
+#include <QMoveEvent>
 #include <QResizeEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -381,6 +382,9 @@ class FrameWidget : public QWidget {
   // Called when the window manager (the person's hand on the frame, a
   // maximise) gave the frame another size, once its client area has it.
   std::function<void()> resizedBySystem;
+  // Called when the window manager (the person dragging the title bar) put
+  // the frame somewhere else.
+  std::function<void()> movedBySystem;
 
  protected:
   void closeEvent(QCloseEvent* e) override {
@@ -390,6 +394,10 @@ class FrameWidget : public QWidget {
   void resizeEvent(QResizeEvent* e) override {
     QWidget::resizeEvent(e);
     if (e->spontaneous() && resizedBySystem) resizedBySystem();
+  }
+  void moveEvent(QMoveEvent* e) override {
+    QWidget::moveEvent(e);
+    if (e->spontaneous() && movedBySystem) movedBySystem();
   }
   // The window manager minimised or restored the main window (its title
   // bar's button, a restore from a task list): the window follows, and with
@@ -651,6 +659,9 @@ WindowView::WindowView(HWND hwnd) : hwnd_(hwnd) {
   client_ = client;
   frame_->setAttribute(Qt::WA_DeleteOnClose, false);
   static_cast<FrameWidget*>(frame_.get())->resizedBySystem = [this] { TakeSizeFromFrame(); };
+  static_cast<FrameWidget*>(frame_.get())->movedBySystem = [this] {
+    if (movedBySystem) movedBySystem();
+  };
 }
 
 namespace {

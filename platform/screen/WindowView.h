@@ -9,6 +9,7 @@
 
 class QAction;
 class QMenu;
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,6 +41,9 @@ class WindowView {
   QWidget* WidgetOf(HWND hwnd) const;
   // The window a widget of this view shows; nullptr for none.
   HWND HwndOf(const QWidget* widget) const;
+  // Called when the window manager (the person dragging the title bar) put
+  // the frame somewhere else.
+  std::function<void()> movedBySystem;
 
  private:
   struct Node;

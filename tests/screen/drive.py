@@ -522,7 +522,7 @@ def same_data(a, b):
 
 SCENARIOS = []
 # What each scenario takes, in seconds, so that the longest start first.
-LENGTH = dict(castview=45, castview_remote=45, castview_acquisition_end=30, castview_and_remote=90, castview_live_cast=200, chartix=160, derive=115, data_conversion=105, window_filter=95, bin_average=80, seawater_calculator=70,
+LENGTH = dict(castview=45, castview_remote=45, castview_acquisition_end=30, castview_and_remote=120, castview_live_cast=200, chartix=160, derive=115, data_conversion=105, window_filter=95, bin_average=80, seawater_calculator=70,
               endurance_wizard=85, recorder_plotter=55, launcher=20, portalk232=165)
 
 
@@ -1869,16 +1869,19 @@ def tree_node(p, window, text):
     return p.wait(steady, f"the item {text!r} of {window!r} in place")
 
 
-def add_fixed_display(p, main_of, variable, walked=False):
+def add_fixed_display(p, main_of, variable, walked=False, on_frame=False):
     """Display's Add New Fixed Display Window of the main window `main_of()`
     names, with the tree's `variable` (the tree all expanded, the item
     clicked, Add, OK); the display's title. `walked`: the tree walked with
-    the keys first, and the item added by a double click on it."""
+    the keys first, and the item added by a double click on it. `on_frame`:
+    the dialog opens on the main window's frame."""
     before = set(p.windows())
     p.menu("Display", "Add New Fixed Display Window...", main_of())
     dialog = p.wait(lambda: [w for w in p.windows() if w.startswith("Fixed Display") and w not in before],
                     "the fixed display's dialog")[0]
     p.window(dialog)
+    if on_frame:
+        opens_on(p, dialog, main_of)
     if walked:
         print(f"        {dialog}: tree walked to {walk_tree(p, dialog)}", file=p.log, flush=True)
     p.click("button", "Expand All", dialog)
@@ -1897,8 +1900,9 @@ def add_fixed_display(p, main_of, variable, walked=False):
 
 def published_setup(p, base, archive, port, command_port, status_port):
     """real_time_setup whose converted data go out over TCP as XML on
-    `port` (the scan count and the pressure), with a sampler of 12 bottles
-    fired remotely on the two bottle-fire ports."""
+    `port` (the scan count, the pressure, the temperature and the
+    salinity), with a sampler of 12 bottles fired remotely on the two
+    bottle-fire ports."""
     path = real_time_setup(p, base, archive)
     with open(path, encoding="utf-8", newline="") as f:
         setup = f.read()
@@ -1909,8 +1913,9 @@ def published_setup(p, base, archive, port, command_port, status_port):
                 f'            </Calc>\r\n            <DecimalDigits value="{digits}" />\r\n          </Variable>\r\n')
 
     socket_output = ('<OutputConvertedDataToSocket value="1" />\r\n        <FormatXML value="1" />\r\n'
-                     '        <SecondsBetweenUpdates value="0.000000" />\r\n        <ArrayOfVariables Size="2" >\r\n'
-                     + variable(0, 72, -1, 0) + variable(1, 67, 3, 3) + '        </ArrayOfVariables>')
+                     '        <SecondsBetweenUpdates value="0.000000" />\r\n        <ArrayOfVariables Size="4" >\r\n'
+                     + variable(0, 72, -1, 0) + variable(1, 67, 3, 3) + variable(2, 81, 6, 4) + variable(3, 70, 49, 4)
+                     + '        </ArrayOfVariables>')
     changes = [
         ('<OutputConvertedDataToSocket value="0" />\r\n        <FormatXML value="0" />\r\n'
          '        <SecondsBetweenUpdates value="0.000000" />\r\n        <ArrayOfVariables Size="0" />', socket_output),
@@ -1944,12 +1949,14 @@ def type_into(p, window, id, text):
     p.wait(lambda: p.find("edit", id=id, window=window).text == text, f"{text!r} in the edit {id}")
 
 
-def remote_ports(r, main, port, command_port=None, status_port=None):
+def remote_ports(r, main, port, command_port=None, status_port=None, on_frame=False):
     """TCP/IP Ports of CastviewRem: the data port (and the bottle-fire
-    ports) typed, OK."""
+    ports) typed, OK. `on_frame`: the dialog opens on the main window's frame."""
     dialog = "TCP/IP Ports"
     r.press(r.find("menubar", dialog, main))
     r.window(dialog)
+    if on_frame:
+        opens_on(r, dialog, lambda: remote_main(r))
     type_into(r, dialog, 1137, str(port))
     if command_port:
         type_into(r, dialog, 1133, str(command_port))
@@ -1987,6 +1994,30 @@ def place(p, title, x, y, width, height):
     return p.wait(sized, f"{title!r} at its new size")
 
 
+def x_rectangle(p, title):
+    """Where the X server has the window `title` of `p` (its client area):
+    x, y, width, height."""
+    info = subprocess.run(["xwininfo", "-id", x_window(p, title)], capture_output=True, text=True,
+                          env=on_display()).stdout
+    return tuple(int(re.search(rf"{name}:\s+(-?\d+)", info).group(1))
+                 for name in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+
+
+def opens_on(p, title, frame_of):
+    """The window `title` of `p` lies on its own program's frame, the main
+    window `frame_of()` names, wherever that was moved: its middle on the
+    frame, as the X server has them. Its rectangle."""
+    def on_frame():
+        x, y, w, h = x_rectangle(p, title)
+        fx, fy, fw, fh = x_rectangle(p, frame_of())
+        return (x, y, w, h) if fx <= x + w // 2 < fx + fw and fy <= y + h // 2 < fy + fh else None
+    found = p.until(on_frame, 5)
+    if not found:
+        p.fail(f"{title!r} opens at {x_rectangle(p, title)}, not on its frame at {x_rectangle(p, frame_of())}")
+    print(f"        {title}: at {found}, on its frame", file=p.log, flush=True)
+    return found
+
+
 def minimise_and_restore(p, main, displays):
     """The main window `main` minimised by the window manager (its title
     bar's button): its display windows go with it; activated again, as from a
@@ -2014,18 +2045,22 @@ def bottle_log_records(path):
     return [int(r[1]) for r in records if len(r) == 5 and r[1].strip().isdigit()]
 
 
-def add_remote_plot(r, axes):
+def add_remote_plot(r, axes, ts=False):
     """CastviewRem's Display > Add New Plot Display Window...: the setup
-    sheet opens without an instrument configuration; each (tab, item) of
-    `axes` takes the item-th variable Castview sends through the tab's
-    Select Variable..., and the axis's maximum typed; OK makes the plot. Its
+    sheet opens without an instrument configuration, on CastviewRem's frame;
+    a TS plot when `ts`; each (tab, item, maximum[, minimum]) of `axes`
+    takes the item-th variable the tab's Select Variable... lists of those
+    Castview sends, and the axis's range typed; OK makes the plot. Its
     window's title."""
     before = set(r.windows())
     r.menu("Display", "Add New Plot Display Window...", remote_main(r))
     sheet = r.wait(lambda: [w for w in r.windows() if w.startswith("Plot Display") and w not in before],
                    "the plot setup sheet")[0]
     r.window(sheet)
-    for tab, item, maximum in axes:
+    opens_on(r, sheet, lambda: remote_main(r))
+    if ts:
+        choose_in_list(r, r.find("combo", id=1000, window=sheet), "End", "TS Plot")
+    for tab, item, maximum, *minimum in axes:
         r.click("tab", tab, sheet)
         r.wait(lambda: r.find("tab", tab, sheet).checked, f"the {tab} page")
         r.click("button", "Select Variable...", sheet)
@@ -2040,10 +2075,39 @@ def add_remote_plot(r, axes):
         r.wait(lambda: [e for e in r.entries() if e.window == sheet and e.kind == "edit" and e.text == node.plain],
                f"{node.plain} on the {tab} page")
         type_into(r, sheet, 1038, str(maximum))
+        for low in minimum:
+            type_into(r, sheet, 1037, str(low))
     r.click("button", "OK", sheet)
     r.gone(sheet)
     # The plot's title, padded for its tool bar, begins with the sheet's.
     return r.wait(lambda: [w for w in r.windows() if w.startswith(sheet) and w != sheet], "the plot window")[0]
+
+
+def display_follows_its_frame(r, display):
+    """Castview Remote moved down by the person takes its display `display`
+    along, by as much; the display moved by the person stays where it was
+    put when Castview Remote is raised."""
+    frame, was = x_rectangle(r, remote_main(r)), x_rectangle(r, display)
+    place(r, remote_main(r), 645, 80, 630, 700)
+
+    def followed():
+        moved = x_rectangle(r, remote_main(r))
+        now = x_rectangle(r, display)
+        offset = (moved[0] - frame[0], moved[1] - frame[1])
+        return offset[1] > 0 and (now[0] - was[0], now[1] - was[1]) == offset and now
+    along = r.until(followed, 5)
+    if not along:
+        r.fail(f"{display!r} at {x_rectangle(r, display)} after its frame moved from {frame} to "
+               f"{x_rectangle(r, remote_main(r))} (it was at {was})")
+    xdotool("windowmove", x_window(r, display), along[0] + 60, along[1] + 120)
+    r.wait(lambda: x_rectangle(r, display) != along, f"{display!r} moved by the person")
+    r.settle(0.5)
+    there = x_rectangle(r, display)
+    xdotool("windowactivate", "--sync", x_window(r, remote_main(r)))
+    r.settle(1)
+    if x_rectangle(r, display) != there:
+        r.fail(f"{display!r} went from {there} to {x_rectangle(r, display)} when Castview Remote was raised")
+    print(f"        {display}: followed its frame, stayed at {there} when it was raised", file=r.log, flush=True)
 
 
 def castview_with_remote(name):
@@ -2064,13 +2128,13 @@ def remote_beside_castview(p, r):
     on a ship's console, its status window open and telling it is not
     connected; its main window's title."""
     r.start()
-    rem = remote_main(r)
-    r.window(rem)
+    r.window(remote_main(r))
     place(p, castview_main(p), 0, 30, 630, 700)
-    place(r, rem, 645, 30, 630, 700)
-    r.menu("Display", "Status", rem)
+    # Moved, the setup has changed: the title says so.
+    place(r, remote_main(r), 645, 30, 630, 700)
+    r.menu("Display", "Status", remote_main(r))
     r.wait(lambda: status_line(r) == "Data Source: not connected.", "the status window's data source line")
-    return rem
+    return remote_main(r)
 
 
 def connect_remote(r, port):
@@ -2111,17 +2175,22 @@ def castview_and_remote(name):
     number grows during the cast and equals Castview's at the end
     (within an update); a plot of the pressure sent against the scan count
     sent, set up without an instrument configuration, whose trace grows;
+    a TS plot of the temperature and salinity sent, whose trace grows too;
     Bottle Fire Control's Connect and Fire Bottle fire
     bottle 1 in Castview, as its bottle log records; each main window
-    minimised hides its displays, restored shows them again."""
+    minimised hides its displays, restored shows them again. Castview
+    Remote, moved from its first place to the right half, opens its dialogs,
+    setup sheets, displays and Bottle Fire window there, on its own frame
+    (as the X server has them); its display follows it when it moves, and
+    stays where the person put it when Castview Remote is raised."""
     p, r, setup, archive, (port, command_port, status_port) = castview_with_remote(name)
     try:
         p.start("/p=" + setup)
         p.window("Castview - ", prefix=True)
         display = add_fixed_display(p, lambda: castview_main(p), "Scan Count")
-        rem = remote_beside_castview(p, r)
+        remote_beside_castview(p, r)
         # A connection refused: a box says to what and why, and the status line says so.
-        remote_ports(r, remote_main(r), free_port(), command_port, status_port)
+        remote_ports(r, remote_main(r), free_port(), command_port, status_port, on_frame=True)
         r.menu("Data", "Connect", remote_main(r))
         # (The box's text, the address and port, is read in the headless tests.)
         r.window("Castview Remote", 15)
@@ -2138,18 +2207,28 @@ def castview_and_remote(name):
         start_real_time_cast(p, castview_main(p))
         p.wait(lambda: (grid_value(p, display, "Scan Count") or 0) > 0, "Castview's scan count", 30)
         connect_remote(r, port)
-        rem_display = add_fixed_display(r, lambda: remote_main(r), "Scan Count", walked=True)
+        rem_display = add_fixed_display(r, lambda: remote_main(r), "Scan Count", walked=True, on_frame=True)
+        opens_on(r, rem_display, lambda: remote_main(r))
         first = r.wait(lambda: grid_value(r, rem_display, "Scan Count"), "Castview Remote's scan count", 15)
         r.wait(lambda: (grid_value(r, rem_display, "Scan Count") or 0) > first + 24, "Castview Remote's scan count growing", 15)
+        display_follows_its_frame(r, rem_display)
         # A plot of the pressure sent against the scan count sent, whose trace grows.
         plot = add_remote_plot(r, (("Y-Axis", 1, 40), ("X-Axis 1", 0, 3000)))
+        opens_on(r, plot, lambda: remote_main(r))
         drawn = screen_part(r.find("window", plot))
         r.wait(lambda: screen_part(r.find("window", plot)) != drawn, "the plot's trace growing", 15)
+        # A TS plot of the temperature and salinity sent (the only ones its
+        # axes list), on ranges about the cast's water, whose trace grows.
+        ts_plot = add_remote_plot(r, (("Temperature", 0, 18.0, 17.9), ("Salinity", 0, 34.24, 34.2)), ts=True)
+        opens_on(r, ts_plot, lambda: remote_main(r))
+        drawn = screen_part(r.find("window", ts_plot))
+        r.wait(lambda: screen_part(r.find("window", ts_plot)) != drawn, "the TS plot's trace growing", 15)
         screenshot(p.file("side-by-side.png"))
         # A bottle fired from Castview Remote is fired by Castview.
         r.menu("Bottle Fire", "Bottle Fire Control", remote_main(r))
         fire = "Sequential Remote Bottle Fire"
         r.window(fire)
+        opens_on(r, fire, lambda: remote_main(r))
         r.click("button", "Connect", fire)
         r.wait(lambda: r.find("button", "Fire Bottle", fire).enabled, "Fire Bottle offered", 15)
         r.click("button", "Fire Bottle", fire)

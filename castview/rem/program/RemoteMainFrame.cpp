@@ -85,6 +85,8 @@ void CRemoteMainFrame::ApplyProgramSetup(bool restored) {
   if (m_pClients) {
     if (restored) m_pClients->RestoreDisplayWindows();
     else m_pClients->RebuildDisplayWindows(TRUE);
+    // The displays follow the main window's moves from this place on.
+    m_pClients->Hub().RememberClientArea();
   }
   setup.m_calcData.SetCalcLibraryStaticData();
   UpdateTitle();
@@ -97,7 +99,18 @@ void CRemoteMainFrame::OnFinishedMovingWindowsForNewSettings() {
 
 void CRemoteMainFrame::OnMove(int x, int y) {
   CFrameWnd::OnMove(x, y);
-  if (IsMovingWindowsForNewSettings() || !IsWindowVisible()) return;
+  const bool hub = m_pClients && m_pClients->Hub().GetSafeHwnd();
+  // The windows of a setup being applied have their own places; otherwise
+  // the display windows move with the main window, as in Castview.
+  if (IsMovingWindowsForNewSettings()) {
+    if (hub) m_pClients->Hub().RememberClientArea();
+    return;
+  }
+  // A minimised window's place is none the other windows go to, nor the one
+  // the setup keeps: restored, it is back where they went from.
+  if (IsIconic()) return;
+  if (hub) m_pClients->Hub().PostMessage(CV2004::WM_HUB_MAIN_WINDOW_HAS_MOVED, 0, 0);
+  if (!IsWindowVisible()) return;
   CRect rect;
   GetWindowRect(&rect);
   RECT& last = m_setup.Current().m_mainWindowPosition;

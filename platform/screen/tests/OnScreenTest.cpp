@@ -114,6 +114,17 @@ bool PumpUntil(const std::function<bool()>& ready) {
   return ready();
 }
 
+// The Qt window that shows the top-level window `title`, once it shows; nullptr for none.
+QWidget* ShownFrame(const QString& title) {
+  QWidget* shown = nullptr;
+  PumpUntil([&] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible() && top->windowTitle() == title) shown = top;
+    return shown != nullptr;
+  });
+  return shown;
+}
+
 }  // namespace
 
 TEST_F(OnScreenTest, APersonClicksAModalDialogThrough) {
@@ -360,12 +371,8 @@ TEST_F(OnScreenTest, AFrameTheWindowManagerSizesGivesItsSizeToTheWindowAndItsVie
                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(AFX_IDW_PANE_FIRST))));
   frame->RecalcLayout();
   const HWND hwnd = frame->GetSafeHwnd();
-  QWidget* shown = nullptr;
-  ASSERT_TRUE(PumpUntil([&] {
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if (top->isVisible() && top->windowTitle() == "Sized") shown = top;
-    return shown != nullptr;
-  }));
+  QWidget* shown = ShownFrame("Sized");
+  ASSERT_NE(shown, nullptr);
   auto clientSize = [hwnd] {
     RECT r{};
     ::GetClientRect(hwnd, &r);
@@ -395,6 +402,65 @@ TEST_F(OnScreenTest, AFrameTheWindowManagerSizesGivesItsSizeToTheWindowAndItsVie
   ASSERT_NE(client, nullptr);
   EXPECT_TRUE(PumpUntil([&] { return client->size() == clientSize(); }))
       << client->width() << "x" << client->height() << " for " << clientSize().width() << "x" << clientSize().height();
+  frame->DestroyWindow();
+}
+
+// The person drags a main window elsewhere: the window is where its frame
+// is (and told so), a dialog it opens then is centred on its new place, and
+// the frame is not put back where the program had it.
+TEST_F(OnScreenTest, AWindowThePersonMovesIsWhereItsFrameIsAndItsDialogsOpenThere) {
+  class Moving : public CFrameWnd {
+   public:
+    std::vector<POINT> moves;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+      if (message == WM_MOVE) moves.push_back(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+      return CFrameWnd::WindowProc(message, wParam, lParam);
+    }
+  };
+  auto* frame = new Moving;
+  ASSERT_TRUE(frame->Create(nullptr, "Moved", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(10, 10, 410, 310)));
+  const HWND hwnd = frame->GetSafeHwnd();
+  QWidget* shown = ShownFrame("Moved");
+  ASSERT_NE(shown, nullptr);
+  ASSERT_NE(shown->windowHandle(), nullptr);
+  auto place = [hwnd] {
+    RECT r{};
+    ::GetWindowRect(hwnd, &r);
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  };
+  const QSize size = place().size();
+  // As a hand on the title bar does, once the window is on the screen.
+  const QPoint there(640, 300);
+  EXPECT_TRUE(PumpUntil([&] {
+    if (shown->pos() != there) shown->windowHandle()->setFramePosition(there);
+    return place().topLeft() == there;
+  })) << place().left() << "," << place().top();
+  EXPECT_EQ(place().size(), size);
+  ASSERT_FALSE(frame->moves.empty());
+  const RECT client = tw::mfc::ClientRectOf(*tw::mfc::FindWindowData(hwnd));
+  POINT origin{client.left, client.top};
+  ::ClientToScreen(hwnd, &origin);
+  EXPECT_EQ(frame->moves.back().x, origin.x);
+  EXPECT_EQ(frame->moves.back().y, origin.y);
+  // A centred dialog opened by it lies on its new place.
+  DLGTEMPLATE t = LogTemplate();
+  t.style |= DS_CENTER;
+  LogDialog dialog(&t);
+  dialog.m_pParentWnd = frame;
+  QRect opened;
+  WhenShown<QPushButton>("OK", [&](QPushButton* ok) {
+    RECT r{};
+    ::GetWindowRect(dialog.GetSafeHwnd(), &r);
+    opened = QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    QTest::mouseClick(ok, Qt::LeftButton);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_LE(std::abs(opened.center().x() - place().center().x()), 1) << opened.left();
+  EXPECT_LE(std::abs(opened.center().y() - place().center().y()), 1) << opened.top();
+  // The frame stays where the person put it.
+  QTest::qWait(100);
+  EXPECT_TRUE(PumpUntil([&] { return shown->pos() == there; }));
+  EXPECT_EQ(place().topLeft(), there);
   frame->DestroyWindow();
 }
 

@@ -642,6 +642,44 @@ TEST_F(RemoteFrameDisplays, WhileTheWindowsMoveForANewSetupTheirMovesAreNoChange
   }
 }
 
+// The person moves the main window (after a setup placed its windows): the
+// display windows go with it, by the same offset, as in Castview.
+TEST_F(RemoteFrameDisplays, TheDisplayWindowsFollowTheMainWindow) {
+  CV2004::CFixedView* view = ConnectWithAFixedDisplay();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(m_store.SaveAs(Psa()));
+  ASSERT_TRUE(m_store.OpenFile(Psa()));
+  m_pFrame->ApplyProgramSetup();
+  TestDriver::PumpPending();
+  ASSERT_EQ(Hub().GetWindowCount(), 1);
+  CWnd* display = Hub().GetDisplayWindow(0);
+  display->ShowWindow(SW_SHOWNORMAL);
+  const auto screenRect = [](CWnd* window) {
+    CRect rect;
+    window->GetWindowRect(&rect);
+    return rect;
+  };
+  for (const POINT by : {POINT{300, 40}, POINT{-120, 15}}) {
+    const CRect before = screenRect(display);
+    MoveBy(m_pFrame, by.x, by.y);
+    TestDriver::PumpPending();
+    const CRect after = screenRect(display);
+    EXPECT_EQ(after.left - before.left, by.x);
+    EXPECT_EQ(after.top - before.top, by.y);
+    EXPECT_EQ(after.Size(), before.Size());
+  }
+  // Minimised and restored, the main window is where it was, and so are they.
+  const CRect before = screenRect(display);
+  const CRect kept = m_store.Current().m_mainWindowPosition;
+  m_pFrame->ShowWindow(SW_MINIMIZE);
+  TestDriver::PumpPending();
+  EXPECT_EQ(screenRect(display), before) << "a display does not go where a minimised window is kept";
+  EXPECT_EQ(CRect(m_store.Current().m_mainWindowPosition), kept) << "the setup keeps the window's own place";
+  m_pFrame->ShowWindow(SW_RESTORE);
+  TestDriver::PumpPending();
+  EXPECT_EQ(screenRect(display), before);
+}
+
 // The plots tell the upcast from the pressure received: armed once it is
 // deeper than 5, an upcast once it has risen more than 2 from its deepest.
 TEST_F(RemoteFrameDisplays, APlotTellsTheUpcastFromThePressureReceived) {
