@@ -3796,6 +3796,56 @@ def portalkusb(name):
         raise Failure(f"headless PortalkUSB ended with {r.returncode}: {r.stderr}")
 
 
+@scenario
+def portalkusb_upload_dialog(name):
+    """PortalkUSB's Upload Data dialog over its main window, each time it
+    opens: with a simulated TWL 83plus, Upload, a file named in Qt's file
+    dialog, then the dialog shows over the main window (not at the screen's
+    corner), with the memory summary's values in a column; Cancel, twice."""
+    p = Program("PortalkUSB", name)
+    root = p.file("usb")
+    os.makedirs(root)
+    instrument = p.simulate("--usb", root, "--type", "TWL83plus", "--serial", "0831234")
+    title = "PortalkUSB - TWL83plus"
+    try:
+        if not instrument.stdout.readline().strip():
+            raise Failure("the simulated USB instrument printed no symbolic link")
+        p.env["TW_USB_ROOT"] = root
+        p.start("/DeviceType=TWL83plus")
+        p.window(title, timeout=30)
+        p.wait(lambda: next((e for e in p.entries() if e.window == title and e.kind == "button"
+                             and e.plain == "Update Configuration" and e.enabled), None), "the device's panels", 30)
+        for n in range(2):
+            before = set(p.windows())
+            p.click("button", "Upload", title)
+            file_dialog = p.wait(lambda: [w for w in (set(p.windows()) - before) | x_dialogs(before)],
+                                 "the upload's file dialog")
+            p.type(p.file(f"up{n}.xml"))
+            p.key("Return")
+            p.window("Upload Data")
+            main, dialog = p.find("window", title), p.find("window", "Upload Data")
+            x, y = dialog.centre()
+            if not (main.x <= x <= main.x + main.w and main.y <= y <= main.y + main.h):
+                p.shoot()
+                raise Failure(f"Upload Data {n + 1} at {dialog!r}, not over the main window at {main!r}")
+            # The memory summary: its names, and beside them their values, each line for line.
+            names = p.wait(lambda: next((e for e in p.entries() if e.window == "Upload Data" and e.id == 1202
+                                         and e.text.startswith("Bytes:")), None), "the summary's names")
+            values = next((e for e in p.entries() if e.window == "Upload Data" and e.id == 1203), None)
+            if values is None or values.x < names.x + names.w or abs(values.y - names.y) > 2 \
+                    or values.text.split()[:2] != ["12000", "1000"]:
+                p.shoot()
+                raise Failure(f"the memory summary's values {values!r} do not stand beside their names {names!r}")
+            p.click("button", "Cancel", "Upload Data")
+            p.gone("Upload Data")
+        p.click("button", "Exit", title)
+        p.ended(20)
+    finally:
+        p.stop()
+        instrument.terminate()
+        instrument.wait()
+
+
 # About how long each scenario takes, in seconds, on a loaded machine.
 LENGTH["portalkusb_terminal"] = 40
 LENGTH.update(portalkusb_pane=25, portalklaunch=60)
@@ -3805,6 +3855,7 @@ LENGTH["portalkaf2_commands"] = 400
 LENGTH["portalkaf2_whole_program"] = 120
 LENGTH["portalkaf2_ctd_upload"] = 70
 LENGTH["portalkusb"] = 300
+LENGTH["portalkusb_upload_dialog"] = 30
 LENGTH["castview_remote_lost"] = 60
 LENGTH["castview_open_example"] = 40
 LENGTH["single_pattern_file_dialogs"] = 50
