@@ -2887,7 +2887,8 @@ def portalkusb_terminal(name):
 @scenario
 def portalkusb_pane(name):
     """PortalkUSB_Terminal's send-commands pane on a simulated TWL 97: the
-    command set of its type is loaded at start; a command chosen in the tree
+    command set of its type is loaded at start; Shrink All, Expand and a
+    double click on a group open and close the tree on the screen; a command chosen in the tree
     with the keyboard and executed reaches the instrument and its end gives
     Execute back; a command with an argument typed into its field likewise;
     File's Exit ends it."""
@@ -2904,6 +2905,17 @@ def portalkusb_pane(name):
 
     try:
         start_on_usb_twl97(p, instrument, "2.3.1")
+        # The tree buttons and a double click open the tree on the screen, not only in the model.
+        nodes = lambda depth: [e for e in p.entries() if e.kind == "node" and e.window == main and e.id == depth]
+        p.press(p.wait(lambda: nodes(0), "the tree's top item")[0])
+        p.click("button", "Shrink All", main)
+        p.wait(lambda: not nodes(1), "the tree shrunk by Shrink All")
+        p.click("button", "Expand", main)
+        groups = p.wait(lambda: nodes(1), "the groups shown by Expand")
+        p.double_click(*groups[0].centre())
+        p.wait(lambda: nodes(2), "the first group's commands shown by a double click")
+        p.click("button", "Shrink All", main)
+        p.wait(lambda: not nodes(1), "the tree shrunk again")
         # The tree: its top item, everything below opened, the second command of the first group.
         # A press on the tree's top item; everything below it opened; the
         # second command of the first group.
