@@ -2516,7 +2516,8 @@ def upload_by_the_sheets_buttons(p, main, record, prefix="TWL69plus_"):
 
 def upload_72plus_files(p, main):
     """Portalk232 again, on a simulated TWL 72plus: Upload... opens the sheet
-    of its file tree; each file's box pressed by hand (100 ms) and pressed
+    of its file tree; "Files" pressed twice ticks and clears every file
+    with it; each file's box pressed by hand (100 ms) and pressed
     again, the sheet closed by its Cancel; then the boxes pressed once and
     Upload: the files written to the folder the settings name."""
     link, record = p.file("com1-72plus"), p.file("exchange-72plus.txt")
@@ -2535,6 +2536,13 @@ def upload_72plus_files(p, main):
             p.press(p.find("menubar", "Upload...", main))
             p.window(sheet, timeout=30)
             p.wait(files, "the files in the tree")
+            if press == "Cancel":
+                # "Files" pressed ticks or clears every file as it is itself, on the screen too.
+                for _ in range(2):
+                    top = p.find("checkbox", "Files", sheet)
+                    p.press(top, hold=0.1)
+                    p.wait(lambda: all(b.checked != top.checked for b in files() + [p.find("checkbox", "Files", sheet)]),
+                           "every file ticked as Files is")
             for box in files():
                 was = box.checked
                 p.press(box, hold=0.1)
