@@ -3770,6 +3770,39 @@ for _part in range(PORTALKAF2_MENU_PARTS):
     portalkaf2_menus(_part)
 
 
+def enabled_button(p, window, text):
+    """A look for the enabled push button `text` of `window`."""
+    return lambda: next((e for e in p.entries() if e.window == window and e.kind == "button"
+                         and e.plain == text and e.enabled), None)
+
+
+@contextlib.contextmanager
+def portalkusb_session(name, kind, serial):
+    """PortalkUSB as the manager of `kind` over a fake USB root with a
+    simulated instrument of that kind plugged in: yields the program and its
+    main window's title once the device is listed and its state read (its
+    panels' commands enabled); the Exit button ends it."""
+    p = Program("PortalkUSB", name)
+    root = p.file("usb-" + kind)
+    os.makedirs(root)
+    instrument = p.simulate("--usb", root, "--type", kind, "--serial", serial)
+    title = "PortalkUSB - " + kind
+    try:
+        if not instrument.stdout.readline().strip():
+            raise Failure("the simulated USB instrument printed no symbolic link")
+        p.env["TW_USB_ROOT"] = root
+        p.start("/DeviceType=" + kind)
+        p.window(title, timeout=30)
+        p.wait(enabled_button(p, title, "Update Configuration"), "the device's panels", 30)
+        yield p, title
+        p.click("button", "Exit", title)
+        p.ended(20)
+    finally:
+        p.stop()
+        instrument.terminate()
+        instrument.wait()
+
+
 @scenario
 def portalkusb(name):
     """PortalkUSB over a fake USB root: with a simulated TWL 83plus plugged
@@ -3781,36 +3814,16 @@ def portalkusb(name):
     the same for its window and panels; the Exit button ends it each time.
     Headless it says that nobody is at the screen and ends with 1."""
     skip = ("Cancel", "Terminal", "Help")
-    for kind, serial, title in (("TWL83plus", "0831234", "PortalkUSB - TWL83plus"),
-                                ("TWL97", "0970000042", "PortalkUSB - TWL97")):
-        p = Program("PortalkUSB", name)
-        root = p.file("usb-" + kind)
-        os.makedirs(root)
-        instrument = p.simulate("--usb", root, "--type", kind, "--serial", serial)
-        try:
-            if not instrument.stdout.readline().strip():
-                raise Failure("the simulated USB instrument printed no symbolic link")
-            p.env["TW_USB_ROOT"] = root
-            p.start("/DeviceType=" + kind)
-            p.window(title, timeout=30)
-            # The device listed and its state read: its panels' commands enabled.
-            enabled = lambda text: lambda: next((e for e in p.entries() if e.window == title and e.kind == "button"
-                                                 and e.plain == text and e.enabled), None)
-            p.wait(enabled("Update Configuration"), "the device's panels", 30)
+    for kind, serial in (("TWL83plus", "0831234"), ("TWL97", "0970000042")):
+        with portalkusb_session(name, kind, serial) as (p, title):
             tasks = ("Refresh", "Update Configuration")
             press_each_button(p, title, skip=skip + tasks)
             # A task disables its button while it runs: each press once it is enabled again.
             for text in tasks:
                 for _ in range(TIMES):
-                    p.press(p.wait(enabled(text), text + " enabled", 30))
-                    p.until(lambda: not enabled(text)(), 2.0)
-                p.wait(enabled(text), "the end of " + text, 30)
-            p.click("button", "Exit", title)
-            p.ended(20)
-        finally:
-            p.stop()
-            instrument.terminate()
-            instrument.wait()
+                    p.press(p.wait(enabled_button(p, title, text), text + " enabled", 30))
+                    p.until(lambda: not enabled_button(p, title, text)(), 2.0)
+                p.wait(enabled_button(p, title, text), "the end of " + text, 30)
     r = headless("PortalkUSB", env=p.env)
     if r.returncode != 1 or "nobody at the screen" not in r.stderr:
         raise Failure(f"headless PortalkUSB ended with {r.returncode}: {r.stderr}")
@@ -3822,24 +3835,11 @@ def portalkusb_upload_dialog(name):
     opens: with a simulated TWL 83plus, Upload, a file named in Qt's file
     dialog, then the dialog shows over the main window (not at the screen's
     corner), with the memory summary's values in a column; Cancel, twice."""
-    p = Program("PortalkUSB", name)
-    root = p.file("usb")
-    os.makedirs(root)
-    instrument = p.simulate("--usb", root, "--type", "TWL83plus", "--serial", "0831234")
-    title = "PortalkUSB - TWL83plus"
-    try:
-        if not instrument.stdout.readline().strip():
-            raise Failure("the simulated USB instrument printed no symbolic link")
-        p.env["TW_USB_ROOT"] = root
-        p.start("/DeviceType=TWL83plus")
-        p.window(title, timeout=30)
-        p.wait(lambda: next((e for e in p.entries() if e.window == title and e.kind == "button"
-                             and e.plain == "Update Configuration" and e.enabled), None), "the device's panels", 30)
+    with portalkusb_session(name, "TWL83plus", "0831234") as (p, title):
         for n in range(2):
             before = set(p.windows())
             p.click("button", "Upload", title)
-            file_dialog = p.wait(lambda: [w for w in (set(p.windows()) - before) | x_dialogs(before)],
-                                 "the upload's file dialog")
+            p.wait(lambda: [w for w in (set(p.windows()) - before) | x_dialogs(before)], "the upload's file dialog")
             p.type(p.file(f"up{n}.xml"))
             p.key("Return")
             p.window("Upload Data")
@@ -3858,12 +3858,6 @@ def portalkusb_upload_dialog(name):
                 raise Failure(f"the memory summary's values {values!r} do not stand beside their names {names!r}")
             p.click("button", "Cancel", "Upload Data")
             p.gone("Upload Data")
-        p.click("button", "Exit", title)
-        p.ended(20)
-    finally:
-        p.stop()
-        instrument.terminate()
-        instrument.wait()
 
 
 # About how long each scenario takes, in seconds, on a loaded machine.
