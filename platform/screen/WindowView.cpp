@@ -453,12 +453,27 @@ std::string TreeKey(const mfc::TreeNode& node) {
   return key + "}";
 }
 
-// The items opened and closed as the model's nodes are.
-void ApplyTreeExpansion(QTreeWidget* tree) {
+// What the items show of their nodes' states: open or closed, ticked or not.
+// A change of either alone must reach the screen (a program's Expand, a
+// parent's tick passed on to its children), so the control's state key has it.
+std::string TreeStatesKey(const mfc::TreeNode& node) {
+  std::string key = std::to_string(node.state & (TVIS_EXPANDED | TVIS_STATEIMAGEMASK)) + "{";
+  for (const auto& child : node.children) key += TreeStatesKey(*child);
+  return key + "}";
+}
+
+bool IsTicked(const mfc::TreeNode& node) { return (node.state & TVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2); }
+
+// The items opened and closed, and ticked, as the model's nodes are.
+void ApplyTreeStates(QTreeWidget* tree) {
   for (QTreeWidgetItemIterator it(tree); *it; ++it) {
     const auto* node = reinterpret_cast<const mfc::TreeNode*>(static_cast<uintptr_t>((*it)->data(0, Qt::UserRole).toULongLong()));
     const bool expanded = (node->state & TVIS_EXPANDED) != 0;
     if ((*it)->isExpanded() != expanded) (*it)->setExpanded(expanded);
+    if ((*it)->flags() & Qt::ItemIsUserCheckable) {
+      const Qt::CheckState check = IsTicked(*node) ? Qt::Checked : Qt::Unchecked;
+      if ((*it)->checkState(0) != check) (*it)->setCheckState(0, check);
+    }
   }
 }
 
@@ -497,8 +512,7 @@ void FillTree(QTreeWidgetItem* parent, QTreeWidget* tree, const mfc::TreeNode& n
     item->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(reinterpret_cast<uintptr_t>(child.get())));
     if (checkBoxes) {
       item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-      item->setCheckState(0, (child->state & TVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2) ? Qt::Checked
-                                                                                             : Qt::Unchecked);
+      item->setCheckState(0, IsTicked(*child) ? Qt::Checked : Qt::Unchecked);
     }
     if (child->state & TVIS_BOLD) {
       QFont f = item->font(0);
@@ -569,7 +583,7 @@ std::string StateKey(const WindowData& w) {
     add(b.button.idCommand, b.button.fsState, b.button.iBitmap);
     key += b.text;
   }
-  if (w.treeRoot) key += TreeKey(*w.treeRoot);
+  if (w.treeRoot) key += TreeKey(*w.treeRoot) + TreeStatesKey(*w.treeRoot);
   key += '\x1e' + w.toolTip;
   add(w.browseButton, w.calendarYear, w.calendarMonth, w.calendarDay);
   return key;
@@ -1179,7 +1193,7 @@ void WindowView::Update(Node& node, const WindowData& w) {
         if (w.treeRoot) FillTree(nullptr, t, *w.treeRoot, (w.style & TVS_CHECKBOXES) != 0);
         node.itemsKey = key;
       } else {
-        ApplyTreeExpansion(t);
+        ApplyTreeStates(t);
       }
       if (QTreeWidgetItem* item = FindTreeItem(t, w.treeSelected)) t->setCurrentItem(item);
       break;

@@ -349,6 +349,13 @@ void CCommandView::OnEnableControls(bool ready) {
   if (!m_bControlsCreated) return;
   if (ready) {
     CWaitCursor wait;
+    if (!m_strRunningNotice.IsEmpty()) {
+      // An error the instrument reported meanwhile stays in view.
+      CString shown;
+      m_messages.GetWindowText(shown);
+      if (shown == m_strRunningNotice) m_messages.SetWindowText("");
+      m_strRunningNotice.Empty();
+    }
     m_buttonAbort.ShowWindow(SW_HIDE);
     m_buttonExecute.ShowWindow(SW_SHOW);
     m_buttonExecute.Invalidate();
@@ -657,6 +664,8 @@ void CCommandView::OnButtonExecute() {
   }
   CString sent = text;
   sent.TrimRight("\r\n");
+  m_strRunningNotice.Format("\"%s\" is still running: Abort stops it.", sent.GetString());
+  m_messages.SetWindowText(m_strRunningNotice);
   OnCommandSent(sent);
 }
 

@@ -153,6 +153,10 @@ class CCommandView : public CWnd, public ICommandViewEntries {
   CCommandTreeCtrl m_tree;
   CButton m_argumentsBox;
   CEditKT m_messages;
+  // What the messages box says while a command runs: Abort stands where
+  // Execute stood, and a click meant for Execute would otherwise stop the
+  // command with no word why.
+  CString m_strRunningNotice;
   int m_bFocusTree = 0;
   double m_dDUYtoSUYmultiplier = 1.0;
   double m_dDUXtoSUXmultiplier = 1.0;

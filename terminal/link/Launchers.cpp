@@ -128,7 +128,8 @@ long long LocalTimeZoneOffsetSeconds() {
   return seconds(local) - seconds(utc);
 }
 
-int LaunchPortalkUSBTWL97(int application, HWND owner, const std::vector<std::string>& extraArguments) {
+int LaunchPortalkUSBTWL97(int application, HWND owner, const std::vector<std::string>& extraArguments,
+                          const std::string& wayWithout) {
   const unsigned row = static_cast<unsigned>(application);
   std::vector<std::string> options;
   if (const CTerminalCommandLineInfo* line = CTerminalCommandLineInfo::GetGlobalInstance()) {
@@ -152,7 +153,7 @@ int LaunchPortalkUSBTWL97(int application, HWND owner, const std::vector<std::st
   const std::string folder = base + kLoggerFolder;
   const std::string jar = folder + kLoggerJar;
   if (!IsRegularFile(jar)) {
-    ShowError(owner, row, "Application not found:\n\n" + jar);
+    ShowError(owner, row, "Application not found:\n\n" + jar + (wayWithout.empty() ? "" : "\n\n" + wayWithout));
     return 0;
   }
   std::vector<std::string> arguments{"javaw", "-jar", jar};

@@ -25,7 +25,10 @@ int LaunchConvert95(HWND owner, const CString& dataFile, unsigned application);
 // The logger software: "javaw" from the search path with the logger's jar of
 // <program folder>/PortalkUSB-TWL97/, the Java options of the registered
 // command line, the time-zone offset and `extraArguments`. 1 when started.
-int LaunchPortalkUSBTWL97(int application, HWND owner, const std::vector<std::string>& extraArguments);
+// Without the jar, "Application not found:" is followed by `wayWithout`, the
+// way the caller offers instead, when there is one.
+int LaunchPortalkUSBTWL97(int application, HWND owner, const std::vector<std::string>& extraArguments,
+                          const std::string& wayWithout = {});
 // The logger's automatic export of one data file.
 int LaunchAutoExport97(HWND owner, const CString& dataFile, int application);
 

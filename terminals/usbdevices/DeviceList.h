@@ -55,6 +55,13 @@ class CDeviceListEntry {
   // parses; the identity and display string follow it. FALSE (the old record
   // kept) when the file is missing or does not parse.
   BOOL LoadInstrumentState(const std::string& path);
+  // A read that failed leaves no state: the device may be gone or held by
+  // another program, and what it said before is no longer its state. The
+  // identity stays, so the list keeps its line.
+  void ForgetInstrumentState() {
+    m_pRecord.reset();
+    m_strStatePath.clear();
+  }
   // Cut to what the program keeps (a device's texts are outside input).
   void SetDeviceType(const std::string& type) { m_strDeviceType = type.substr(0, kMaxIdentityText); }
   void SetSerialNumber(const std::string& serial) { m_strSerialNumber = serial.substr(0, kMaxIdentityText); }

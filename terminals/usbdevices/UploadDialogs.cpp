@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/builddlg/StandardDialogs.h"
+#include "terminal/link/SummaryColumns.h"
 #include "terminals/usbdevices/DateTimeText.h"
 #include "terminals/usbdevices/TimeDialogs.h"
 #include "terminals/usbdevices/UploadNames.h"
@@ -97,7 +98,8 @@ void CUpload83plusDialog::RegisterTemplate() {
   tw::mfc::AddDialogItem(t, "Button", IDC_BY_RANGE, BS_AUTORADIOBUTTON, "By sample number range", 120, 46, 110, 12);
   AddSampleRange(t, 64);
   tw::mfc::AddDialogItem(t, "Button", 0, BS_GROUPBOX, "Memory summary", 7, 100, 296, 50);
-  tw::mfc::AddDialogItem(t, "Static", IDC_MEMORY_SUMMARY, SS_LEFT | SS_NOPREFIX, "", 14, 112, 282, 34);
+  tw::mfc::AddDialogItem(t, "Static", IDC_MEMORY_SUMMARY, SS_LEFTNOWORDWRAP | SS_NOPREFIX, "", 14, 112, 70, 34);
+  tw::mfc::AddDialogItem(t, "Static", IDC_MEMORY_SUMMARY_VALUES, SS_LEFTNOWORDWRAP | SS_NOPREFIX, "", 88, 112, 208, 34);
   AddComments(t, 154);
   tw::mfc::AddDialogItem(t, "Button", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, "Upload", 194, 220, 50, 14);
   tw::mfc::AddDialogItem(t, "Button", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, "Cancel", 253, 220, 50, 14);
@@ -118,7 +120,7 @@ BOOL CUpload83plusDialog::OnInitDialog() {
   m_nLastSample = m_settings.m_nSamples > 0 ? m_settings.m_nSamples - 1 : 0;
   SetDlgItemInt(IDC_FIRST_SAMPLE, static_cast<UINT>(m_nFirstSample), TRUE);
   SetDlgItemInt(IDC_LAST_SAMPLE, static_cast<UINT>(m_nLastSample), TRUE);
-  SetDlgItemText(IDC_MEMORY_SUMMARY, m_strMemorySummary);
+  TWTerminal::ShowSummaryColumns(*this, IDC_MEMORY_SUMMARY, IDC_MEMORY_SUMMARY_VALUES, m_strMemorySummary.str());
   CheckRadioButton(IDC_ALL_DATA, IDC_BY_RANGE, IDC_ALL_DATA);
   CheckRadioButton(IDC_FORMAT_BINARY, IDC_FORMAT_TEXT, IDC_FORMAT_BINARY);
   ShowRange(false);

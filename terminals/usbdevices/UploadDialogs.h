@@ -28,7 +28,8 @@ inline constexpr int IDC_LAST_SAMPLE = 1162;
 inline constexpr int IDC_COMMENTS = 1163;
 inline constexpr int IDC_FORMAT_BINARY = 1200;
 inline constexpr int IDC_FORMAT_TEXT = 1201;
-inline constexpr int IDC_MEMORY_SUMMARY = 1202;
+inline constexpr int IDC_MEMORY_SUMMARY = 1202;         // the summary's names
+inline constexpr int IDC_MEMORY_SUMMARY_VALUES = 1203;  // and their values beside them
 
 class CUpload83plusDialog : public CDialog {
  public:

@@ -283,8 +283,12 @@ void CUsbDevicesDlg::ObtainSelectedInstrumentState() {
 void CUsbDevicesDlg::OnInstrumentStateThreadExit(WPARAM wParam, LPARAM lParam) {
   CString status;
   CDeviceListEntry* entry = m_pStateReader ? m_pStateReader->GetEntry() : nullptr;
-  if (m_pStateReader && entry && !entry->LoadInstrumentState(m_pStateReader->GetWorkingPath()))
-    status = "Failed to obtain instrument state.";
+  bool read = false;
+  if (m_pStateReader && entry) {
+    read = entry->LoadInstrumentState(m_pStateReader->GetWorkingPath()) != FALSE;
+    if (!read) status = "Failed to obtain instrument state.";
+  }
+  if (wParam) read = false;
   if (wParam && lParam) status = reinterpret_cast<const char*>(lParam);
   // A failed update has told its box; one that went through is told here,
   // once the panels show the instrument's new state.
@@ -298,6 +302,7 @@ void CUsbDevicesDlg::OnInstrumentStateThreadExit(WPARAM wParam, LPARAM lParam) {
     if (m_pAllStates) m_pAllStates->MoveOn();
     return;
   }
+  if (entry && !read) entry->ForgetInstrumentState();
   if (entry) CreatePanelsFor(entry, m_nTask == TASK_REFRESH_AFTER_UPDATE);
   EnableForTask(true);
 }

@@ -2602,7 +2602,8 @@ def upload_by_the_sheets_buttons(p, main, record, prefix="TWL69plus_"):
 
 def upload_72plus_files(p, main):
     """Portalk232 again, on a simulated TWL 72plus: Upload... opens the sheet
-    of its file tree; each file's box pressed by hand (100 ms) and pressed
+    of its file tree; "Files" pressed twice ticks and clears every file
+    with it; each file's box pressed by hand (100 ms) and pressed
     again, the sheet closed by its Cancel; then the boxes pressed once and
     Upload: the files written to the folder the settings name."""
     link, record = p.file("com1-72plus"), p.file("exchange-72plus.txt")
@@ -2621,6 +2622,13 @@ def upload_72plus_files(p, main):
             p.press(p.find("menubar", "Upload...", main))
             p.window(sheet, timeout=30)
             p.wait(files, "the files in the tree")
+            if press == "Cancel":
+                # "Files" pressed ticks or clears every file as it is itself, on the screen too.
+                for _ in range(2):
+                    top = p.find("checkbox", "Files", sheet)
+                    p.press(top, hold=0.1)
+                    p.wait(lambda: all(b.checked != top.checked for b in files() + [p.find("checkbox", "Files", sheet)]),
+                           "every file ticked as Files is")
             for box in files():
                 was = box.checked
                 p.press(box, hold=0.1)
@@ -2973,7 +2981,8 @@ def portalkusb_terminal(name):
 @scenario
 def portalkusb_pane(name):
     """PortalkUSB_Terminal's send-commands pane on a simulated TWL 97: the
-    command set of its type is loaded at start; a command chosen in the tree
+    command set of its type is loaded at start; Shrink All, Expand and a
+    double click on a group open and close the tree on the screen; a command chosen in the tree
     with the keyboard and executed reaches the instrument and its end gives
     Execute back; a command with an argument typed into its field likewise;
     File's Exit ends it."""
@@ -2990,6 +2999,17 @@ def portalkusb_pane(name):
 
     try:
         start_on_usb_twl97(p, instrument, "2.3.1")
+        # The tree buttons and a double click open the tree on the screen, not only in the model.
+        nodes = lambda depth: [e for e in p.entries() if e.kind == "node" and e.window == main and e.id == depth]
+        p.press(p.wait(lambda: nodes(0), "the tree's top item")[0])
+        p.click("button", "Shrink All", main)
+        p.wait(lambda: not nodes(1), "the tree shrunk by Shrink All")
+        p.click("button", "Expand", main)
+        groups = p.wait(lambda: nodes(1), "the groups shown by Expand")
+        p.double_click(*groups[0].centre())
+        p.wait(lambda: nodes(2), "the first group's commands shown by a double click")
+        p.click("button", "Shrink All", main)
+        p.wait(lambda: not nodes(1), "the tree shrunk again")
         # The tree: its top item, everything below opened, the second command of the first group.
         # A press on the tree's top item; everything below it opened; the
         # second command of the first group.
@@ -3836,6 +3856,39 @@ for _part in range(PORTALKAF2_MENU_PARTS):
     portalkaf2_menus(_part)
 
 
+def enabled_button(p, window, text):
+    """A look for the enabled push button `text` of `window`."""
+    return lambda: next((e for e in p.entries() if e.window == window and e.kind == "button"
+                         and e.plain == text and e.enabled), None)
+
+
+@contextlib.contextmanager
+def portalkusb_session(name, kind, serial):
+    """PortalkUSB as the manager of `kind` over a fake USB root with a
+    simulated instrument of that kind plugged in: yields the program and its
+    main window's title once the device is listed and its state read (its
+    panels' commands enabled); the Exit button ends it."""
+    p = Program("PortalkUSB", name)
+    root = p.file("usb-" + kind)
+    os.makedirs(root)
+    instrument = p.simulate("--usb", root, "--type", kind, "--serial", serial)
+    title = "PortalkUSB - " + kind
+    try:
+        if not instrument.stdout.readline().strip():
+            raise Failure("the simulated USB instrument printed no symbolic link")
+        p.env["TW_USB_ROOT"] = root
+        p.start("/DeviceType=" + kind)
+        p.window(title, timeout=30)
+        p.wait(enabled_button(p, title, "Update Configuration"), "the device's panels", 30)
+        yield p, title
+        p.click("button", "Exit", title)
+        p.ended(20)
+    finally:
+        p.stop()
+        instrument.terminate()
+        instrument.wait()
+
+
 @scenario
 def portalkusb(name):
     """PortalkUSB over a fake USB root: with a simulated TWL 83plus plugged
@@ -3847,39 +3900,50 @@ def portalkusb(name):
     the same for its window and panels; the Exit button ends it each time.
     Headless it says that nobody is at the screen and ends with 1."""
     skip = ("Cancel", "Terminal", "Help")
-    for kind, serial, title in (("TWL83plus", "0831234", "PortalkUSB - TWL83plus"),
-                                ("TWL97", "0970000042", "PortalkUSB - TWL97")):
-        p = Program("PortalkUSB", name)
-        root = p.file("usb-" + kind)
-        os.makedirs(root)
-        instrument = p.simulate("--usb", root, "--type", kind, "--serial", serial)
-        try:
-            if not instrument.stdout.readline().strip():
-                raise Failure("the simulated USB instrument printed no symbolic link")
-            p.env["TW_USB_ROOT"] = root
-            p.start("/DeviceType=" + kind)
-            p.window(title, timeout=30)
-            # The device listed and its state read: its panels' commands enabled.
-            enabled = lambda text: lambda: next((e for e in p.entries() if e.window == title and e.kind == "button"
-                                                 and e.plain == text and e.enabled), None)
-            p.wait(enabled("Update Configuration"), "the device's panels", 30)
+    for kind, serial in (("TWL83plus", "0831234"), ("TWL97", "0970000042")):
+        with portalkusb_session(name, kind, serial) as (p, title):
             tasks = ("Refresh", "Update Configuration")
             press_each_button(p, title, skip=skip + tasks)
             # A task disables its button while it runs: each press once it is enabled again.
             for text in tasks:
                 for _ in range(TIMES):
-                    p.press(p.wait(enabled(text), text + " enabled", 30))
-                    p.until(lambda: not enabled(text)(), 2.0)
-                p.wait(enabled(text), "the end of " + text, 30)
-            p.click("button", "Exit", title)
-            p.ended(20)
-        finally:
-            p.stop()
-            instrument.terminate()
-            instrument.wait()
+                    p.press(p.wait(enabled_button(p, title, text), text + " enabled", 30))
+                    p.until(lambda: not enabled_button(p, title, text)(), 2.0)
+                p.wait(enabled_button(p, title, text), "the end of " + text, 30)
     r = headless("PortalkUSB", env=p.env)
     if r.returncode != 1 or "nobody at the screen" not in r.stderr:
         raise Failure(f"headless PortalkUSB ended with {r.returncode}: {r.stderr}")
+
+
+@scenario
+def portalkusb_upload_dialog(name):
+    """PortalkUSB's Upload Data dialog over its main window, each time it
+    opens: with a simulated TWL 83plus, Upload, a file named in Qt's file
+    dialog, then the dialog shows over the main window (not at the screen's
+    corner), with the memory summary's values in a column; Cancel, twice."""
+    with portalkusb_session(name, "TWL83plus", "0831234") as (p, title):
+        for n in range(2):
+            before = set(p.windows())
+            p.click("button", "Upload", title)
+            p.wait(lambda: [w for w in (set(p.windows()) - before) | x_dialogs(before)], "the upload's file dialog")
+            p.type(p.file(f"up{n}.xml"))
+            p.key("Return")
+            p.window("Upload Data")
+            main, dialog = p.find("window", title), p.find("window", "Upload Data")
+            x, y = dialog.centre()
+            if not (main.x <= x <= main.x + main.w and main.y <= y <= main.y + main.h):
+                p.shoot()
+                raise Failure(f"Upload Data {n + 1} at {dialog!r}, not over the main window at {main!r}")
+            # The memory summary: its names, and beside them their values, each line for line.
+            names = p.wait(lambda: next((e for e in p.entries() if e.window == "Upload Data" and e.id == 1202
+                                         and e.text.startswith("Bytes:")), None), "the summary's names")
+            values = next((e for e in p.entries() if e.window == "Upload Data" and e.id == 1203), None)
+            if values is None or values.x < names.x + names.w or abs(values.y - names.y) > 2 \
+                    or values.text.split()[:2] != ["12000", "1000"]:
+                p.shoot()
+                raise Failure(f"the memory summary's values {values!r} do not stand beside their names {names!r}")
+            p.click("button", "Cancel", "Upload Data")
+            p.gone("Upload Data")
 
 
 # About how long each scenario takes, in seconds, on a loaded machine.
@@ -3891,6 +3955,7 @@ LENGTH["portalkaf2_commands"] = 400
 LENGTH["portalkaf2_whole_program"] = 120
 LENGTH["portalkaf2_ctd_upload"] = 70
 LENGTH["portalkusb"] = 300
+LENGTH["portalkusb_upload_dialog"] = 30
 LENGTH["castview_remote_lost"] = 60
 LENGTH["castview_open_example"] = 40
 LENGTH["single_pattern_file_dialogs"] = 50

@@ -249,6 +249,48 @@ TEST_F(OnScreenTest, ATreeIsWalkedByTheKeysOfAPersonAndTellsADoubleClick) {
   host.DestroyWindow();
 }
 
+// What a program does to a tree's items shows on the screen too: an item it
+// opens (as an Expand button does) opens there, a tick it passes to the
+// children is seen on them, and a double click opens and closes an item.
+TEST_F(OnScreenTest, ATreeShowsTheItemsAProgramOpensAndTicks) {
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, nullptr, "Files", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 300, nullptr, nullptr));
+  CTreeCtrl tree;
+  ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_CHECKBOXES, CRect(0, 0, 200, 200),
+                          &host, 403));
+  HTREEITEM files = tree.InsertItem("Files");
+  HTREEITEM cast = tree.InsertItem("cast1.hex", files);
+  tree.InsertItem("cast2.hex", files);
+  QTreeWidget* shown = nullptr;
+  const auto pump = [](int ms) {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+    QTest::qWait(ms);
+  };
+  const auto until = [&](const std::function<bool()>& done) {
+    for (int i = 0; i < 300 && !done(); ++i) pump(10);
+    return done();
+  };
+  ASSERT_TRUE(until([&] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible() && top->windowTitle() == "Files") shown = top->findChild<QTreeWidget*>();
+    return shown != nullptr && shown->topLevelItemCount() == 1;
+  }));
+  QTreeWidgetItem* parent = shown->topLevelItem(0);
+  EXPECT_FALSE(parent->isExpanded());
+  tree.Expand(files, TVE_EXPAND);
+  EXPECT_TRUE(until([&] { return parent->isExpanded(); })) << "opened by the program";
+  for (HTREEITEM item : {files, cast, tree.GetNextSiblingItem(cast)}) tree.SetCheck(item, TRUE);
+  EXPECT_TRUE(until([&] { return parent->child(0)->checkState(0) == Qt::Checked && parent->child(1)->checkState(0) == Qt::Checked; }))
+      << "ticked by the program";
+  tree.SelectItem(files);
+  pump(20);
+  QTest::mouseDClick(shown->viewport(), Qt::LeftButton, Qt::NoModifier, shown->visualItemRect(parent).center());
+  EXPECT_TRUE(until([&] { return !parent->isExpanded(); })) << "closed by a double click";
+  EXPECT_FALSE(tree.GetItemState(files, TVIS_EXPANDED) & TVIS_EXPANDED);
+  host.DestroyWindow();
+}
+
 // The file dialog on the screen lists a folder by the patterns of the
 // filter's pattern field, whatever the description writes, without regard
 // to case, as the platform's dialog does.

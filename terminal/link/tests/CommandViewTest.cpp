@@ -160,10 +160,18 @@ TEST_F(CommandViewTest, AnIntegerArgumentIsCheckedAndTheTextSentIsPrefixCommandA
   EXPECT_FALSE(TestDriver::IsVisible(view.m_hWnd, V::IDC_EXECUTE));
   EXPECT_TRUE(TestDriver::IsVisible(view.m_hWnd, V::IDC_ABORT));
   EXPECT_FALSE(TestDriver::IsEnabled(view.m_hWnd, V::IDC_TREE));
+  // Abort stands where Execute stood: the pane says why.
+  EXPECT_EQ(Text(V::IDC_MESSAGES), "\"#05SetCount=7\" is still running: Abort stops it.");
   view.SendMessage(WM_COMMAND_VIEW_CONTROLS, static_cast<WPARAM>(-1), static_cast<LPARAM>(-1));
   EXPECT_TRUE(TestDriver::IsVisible(view.m_hWnd, V::IDC_EXECUTE));
   EXPECT_FALSE(TestDriver::IsVisible(view.m_hWnd, V::IDC_ABORT));
   EXPECT_TRUE(TestDriver::IsEnabled(view.m_hWnd, V::IDC_TREE));
+  EXPECT_EQ(Text(V::IDC_MESSAGES), "") << "the notice goes with the command";
+  // An error the instrument told while the command ran stays.
+  ASSERT_TRUE(driver.Click(view.m_hWnd, V::IDC_EXECUTE));
+  view.DisplayErrorMessage("Error: bad value");
+  view.SendMessage(WM_COMMAND_VIEW_CONTROLS, static_cast<WPARAM>(-1), static_cast<LPARAM>(-1));
+  EXPECT_EQ(Text(V::IDC_MESSAGES), "Error: bad value");
   view.SendMessage(WM_COMMAND_VIEW_CONTROLS_FOR_UPLOAD, 1, 0);
   EXPECT_TRUE(TestDriver::IsVisible(view.m_hWnd, V::IDC_ABORT));
   EXPECT_FALSE(TestDriver::IsEnabled(view.m_hWnd, V::IDC_EXPAND_ALL));

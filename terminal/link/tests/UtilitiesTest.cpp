@@ -10,6 +10,7 @@
 #include "platform/testing/Sandbox.h"
 #include "terminal/link/CompareFirmwareVersion.h"
 #include "terminal/link/PortalkArchive.h"
+#include "terminal/link/SummaryColumns.h"
 #include "terminal/link/TerminalCommandLineInfo.h"
 #include "terminal/link/TerminalUtilities.h"
 
@@ -142,6 +143,25 @@ TEST(TerminalUtilities, WrappedHeadersDependOnDeviceTypeAndFirmware) {
                         {"TWL69plus", "V3.0", 0}};
   for (const Case& c : cases)
     EXPECT_EQ(FirmwareSupportsWrappedHeaders(c.type, c.version), c.wrapped) << c.type << " " << c.version;
+}
+
+TEST(TerminalUtilities, ASummarysNamesAndValuesPartAtTheirTabsLineForLine) {
+  const struct {
+    const char* summary;
+    const char* names;
+    const char* values;
+  } cases[] = {
+      {"Bytes:\t\t1024\nSamples:\t40", "Bytes:\nSamples:", "1024\n40"},
+      {"Sample length\t256\n", "Sample length", "256"},
+      {"No value\nProfiles\t\t3", "No value\nProfiles", "\n3"},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.summary);
+    const SSummaryColumns columns = SplitSummaryColumns(c.summary);
+    EXPECT_EQ(columns.names, c.names);
+    EXPECT_EQ(columns.values, c.values);
+  }
 }
 
 TEST(TerminalArchive, CharactersAreWrittenInBlocksOf4096) {

@@ -102,7 +102,7 @@ void CUpload72plusDialog::RegisterResources() {
   AddDialogItem(t, "Button", -1, BS_GROUPBOX, "Destination options", 7, 240, 296, 92);
   AddDialogItem(t, "Static", -1, SS_LEFT, "Destination folder:", 14, 254, 80, 8);
   AddDialogItem(t, "Button", IDC_SELECT_FOLDER, BS_PUSHBUTTON | WS_TABSTOP, "Select Folder...", 226, 251, 70, 14);
-  AddDialogItem(t, "Edit", IDC_FOLDER, ES_AUTOHSCROLL | ES_READONLY | WS_BORDER | WS_TABSTOP, "", 14, 268, 282, 12);
+  AddDialogItem(t, "Edit", IDC_FOLDER, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, "", 14, 268, 282, 12);
   AddDialogItem(t, "Static", -1, SS_LEFT, "Sub-folder options:", 14, 284, 80, 8);
   AddDialogItem(t, "ComboBox", IDC_SUB_FOLDERS, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, "", 14, 295, 282, 60);
   AddDialogItem(t, "Static", IDC_NAME_APPEND_LABEL, SS_LEFT, "Name append:", 14, 315, 50, 8);

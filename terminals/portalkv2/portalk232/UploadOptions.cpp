@@ -12,6 +12,7 @@
 #include "terminal/conversion/Convert.h"
 #include "terminal/link/QueryOverwriteMultipleFilesDialog.h"
 #include "terminal/link/Settings.h"
+#include "terminal/link/SummaryColumns.h"
 #include "terminals/portalkv2/portalk232/SerialPorts.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
@@ -116,7 +117,8 @@ void CUploadPropertyPage::RegisterTemplate() {
   AddDialogItem(t, "Button", -1, BS_GROUPBOX, "Block size [bytes]", 7, 46, 92, 30);
   AddDialogItem(t, "Edit", IDC_BLOCK_SIZE, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP, "", 14, 58, 78, 12);
   AddDialogItem(t, "Button", -1, BS_GROUPBOX, "Memory summary", 7, 80, 92, 104);
-  AddDialogItem(t, "Static", IDC_MEMORY_SUMMARY, SS_LEFT | SS_NOPREFIX, "", 12, 92, 84, 88);
+  AddDialogItem(t, "Static", IDC_MEMORY_SUMMARY, SS_LEFTNOWORDWRAP | SS_NOPREFIX, "", 12, 92, 48, 88);
+  AddDialogItem(t, "Static", IDC_MEMORY_SUMMARY_VALUES, SS_LEFTNOWORDWRAP | SS_NOPREFIX, "", 61, 92, 35, 88);
   AddDialogItem(t, "Button", -1, BS_GROUPBOX, "Upload data options", 106, 4, 187, 88);
   const char* const choices[kSelections] = {"All data as a single file", "All data separated by cast",
                                             "By cast number range",      "By scan number range",
@@ -183,7 +185,7 @@ BOOL CUploadPropertyPage::OnInitDialog() {
     std::snprintf(summary, sizeof summary, "Bytes\t\t%d\nSamples\t%d\nSamplesFree\t%d\nSampleLength\t%d\nProfiles\t\t%d",
                   p.m_nBytes, p.m_nSamples, p.m_nSamplesFree, p.m_nSampleLength, p.m_nProfiles);
   m_strMemorySummary = summary;
-  SetDlgItemText(IDC_MEMORY_SUMMARY, summary);
+  TWTerminal::ShowSummaryColumns(*this, IDC_MEMORY_SUMMARY, IDC_MEMORY_SUMMARY_VALUES, m_strMemorySummary);
   if (p.GetOxygenSensor() && !twl95) {
     SetDlgItemText(IDC_BAUD_GROUP, "Oxygen frequency");
     GetDlgItem(IDC_BAUD)->ShowWindow(SW_HIDE);

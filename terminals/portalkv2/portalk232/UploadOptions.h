@@ -46,7 +46,8 @@ class CUploadPropertyPage : public CPropertyPage {
     IDC_BROWSE = 1021,
     IDC_PATH = 1023,
     IDC_COUNT = 1027,
-    IDC_MEMORY_SUMMARY = 1030,
+    IDC_MEMORY_SUMMARY = 1030,  // the summary's names
+    IDC_MEMORY_SUMMARY_VALUES = 1031,  // and their values beside them
     IDC_RANGE_GROUP = 1071,
     IDC_SELECTION_FIRST = 1072,  // + selection 0 to 5
     IDC_FIRST_LABEL = 1078,

@@ -29,6 +29,11 @@ constexpr char kLaunchCaption[] = "Portalk V2";
 constexpr DWORD kMonitorPeriodMs = 300;
 constexpr UINT kAboutIcon = 128;
 constexpr UINT ID_APP_ABOUT_STANDARD = 57664;
+// The TWL 97's own logger software is not installed with these programs;
+// PortalkUSB reads, sets up and uploads a TWL 97 instead.
+constexpr char kTwl97WithoutLoggerSoftware[] =
+    "The TWL 97 logger software is not installed here. PortalkUSB manages a TWL 97: start PortalkLaunch "
+    "/TWL97C++ (this item then starts PortalkUSB), or start PortalkUSB /DeviceType=TWL97.";
 
 CPortalkLaunchApp* LaunchApp() { return dynamic_cast<CPortalkLaunchApp*>(AfxGetApp()); }
 
@@ -151,7 +156,7 @@ int CMainFrame::LaunchApplication(int row) {
         ::MessageBox(m_hWnd, "The software for the TWL97 Temperature Logger is already running.", kLaunchProgramName, MB_OK);
         return 0;
       }
-      return TWTerminal::LaunchPortalkUSBTWL97(0, m_hWnd, {});
+      return TWTerminal::LaunchPortalkUSBTWL97(0, m_hWnd, {}, kTwl97WithoutLoggerSoftware);
     }
   }
   const TWTerminal::SApplicationData* data = TWTerminal::GetApplicationData(application);

@@ -158,6 +158,12 @@ TEST_F(ProgramTest, ASingleDeviceIsReadAndShownInItsPanels) {
   ASSERT_TRUE(WaitForTaskEnd());
   EXPECT_EQ(dialog->GetTask(), TASK_REFRESH);
   EXPECT_EQ(Status(), "Failed to obtain instrument state - device may be in use by terminal or upload application");
+  // What the device said before is no longer its state: the panels show none.
+  EXPECT_EQ(Selected()->m_pRecord, nullptr);
+  EXPECT_EQ(dynamic_cast<CGenericMiddlePannel*>(dialog->GetMiddlePanel()), nullptr);
+  EXPECT_EQ(TestDriver::Text(dialog->GetMiddlePanel()->m_hWnd, IDC_UNKNOWN_MESSAGE), kStateNotDetermined);
+  EXPECT_EQ(TestDriver::Text(dialog->GetRightPanel()->m_hWnd, IDC_UNKNOWN_MESSAGE), kStateNotDetermined);
+  EXPECT_EQ(Selected()->GetListText(), "TWL83plus - 31234") << "its line keeps its name";
   CloseHandle(held);
 }
 

@@ -198,7 +198,8 @@ TEST_F(Upload72plus, ThePageTreeSummaryAndChecks) {
     // Upload's checks: no folder, a block too small, one file to overwrite (refused, then taken).
     driver.AnswerBox("Portalk232", "Please select a valid folder and try again.", IDOK);
     EXPECT_EQ(page.Validate(), 0);
-    SetDlgItemText(GetParent(TestDriver::Control(d, D::IDC_FOLDER)), D::IDC_FOLDER, out.string().c_str());
+    // A folder typed, as one chosen, is taken.
+    EXPECT_TRUE(driver.SetText(d, D::IDC_FOLDER, out.string()));
     EXPECT_TRUE(driver.SetText(d, D::IDC_BLOCK_SIZE, "999"));
     EXPECT_EQ(TestDriver::Text(d, D::IDC_SUMMARY),
               "2 of 3 files selected. 1000000 bytes. Estimated upload time at 9600 baud rate is 21.1 minutes.");

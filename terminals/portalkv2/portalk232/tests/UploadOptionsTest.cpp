@@ -87,8 +87,10 @@ TEST_F(UploadOptions, TheMemorySummaryAndTheRangeOfEachSelection) {
   };
   EXPECT_EQ(Show(Path("a.xml"),
                  [&](HWND d) {
+                   // Names and values in two columns, whatever the tabs between them.
                    EXPECT_EQ(TestDriver::Text(d, Page::IDC_MEMORY_SUMMARY),
-                             "Bytes\t\t2200\nSamples\t200\nSamplesFree\t762400\nSampleLength\t11\nProfiles\t\t3");
+                             "Bytes\nSamples\nSamplesFree\nSampleLength\nProfiles");
+                   EXPECT_EQ(TestDriver::Text(d, Page::IDC_MEMORY_SUMMARY_VALUES), "2200\n200\n762400\n11\n3");
                    for (const SRow& row : rows) {
                      SCOPED_TRACE(row.selection);
                      EXPECT_TRUE(driver.Click(d, Page::IDC_SELECTION_FIRST + row.selection));
@@ -254,7 +256,8 @@ TEST_F(UploadOptions, ATwl95ChoosesItsUploadRateFromTheTenRatesWith115200Selecte
   Reported("TWL95", 0);
   EXPECT_EQ(Show(Path("t.xml"),
                  [&](HWND d) {
-                   EXPECT_EQ(TestDriver::Text(d, Page::IDC_MEMORY_SUMMARY), "Bytes\t\t2200\nBytesFree\t9999\nSamples\t200");
+                   EXPECT_EQ(TestDriver::Text(d, Page::IDC_MEMORY_SUMMARY), "Bytes\nBytesFree\nSamples");
+                   EXPECT_EQ(TestDriver::Text(d, Page::IDC_MEMORY_SUMMARY_VALUES), "2200\n9999\n200");
                    const std::vector<std::string> rates = {"600",   "1200",  "2400",  "4800",  "9600",
                                                            "19200", "33600", "38400", "57600", "115200"};
                    EXPECT_EQ(TestDriver::Items(d, Page::IDC_BAUD), rates);

@@ -281,6 +281,15 @@ TEST_F(LauncherTest, AProgramMissingOrGoneAtOnceIsToldAndNothingIsWatched) {
   Choose(kTwl77);
   EXPECT_EQ(driver.Boxes().size(), 1u);
   EXPECT_FALSE(Frame()->IsTerminalProgramRunning());
+  // Without the logger software the TWL 97 item tells the way that works here.
+  driver.AnswerBox("PortalkV2",
+                   "Application not found:\n\n" + folder +
+                       "PortalkUSB-TWL97/LaunchPortalkUSB.jar\n\nThe TWL 97 logger software is not installed here. "
+                       "PortalkUSB manages a TWL 97: start PortalkLaunch /TWL97C++ (this item then starts "
+                       "PortalkUSB), or start PortalkUSB /DeviceType=TWL97.",
+                   IDOK);
+  Choose(kTwl97);
+  EXPECT_FALSE(Frame()->IsTerminalProgramRunning());
 
   // A program that has ended when the launcher looks 100 ms later: the
   // clock moves on by those 100 ms only once the program has gone.
@@ -307,7 +316,7 @@ TEST_F(LauncherTest, AProgramMissingOrGoneAtOnceIsToldAndNothingIsWatched) {
     looked = true;
     mover.join();
   }
-  EXPECT_EQ(driver.Boxes().size(), 2u);
+  EXPECT_EQ(driver.Boxes().size(), 3u);
   EXPECT_EQ(Title(), "PortalkV2");
   EXPECT_TRUE(ItemsEnabled(true));
 }
