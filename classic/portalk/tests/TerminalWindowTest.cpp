@@ -8,6 +8,7 @@
 
 #include "classic/portalk/tests/ClassicInstrumentFixture.h"
 #include "classic/portalk/terminal/SuperTerm.h"
+#include "classic/portalk/tests/FileExistsWindow.h"
 #include "platform/testing/GoldenImage.h"
 
 using namespace portalk;
@@ -37,7 +38,7 @@ TEST_F(PortalkTest, CodesOutsideTheCharactersAreShownAndCollectedAsDollarsAndCap
   EXPECT_EQ(tw::testing::ReadFile(capture), bytes);
   // Again, onto the file that exists: Append keeps what it holds.
   driver.AnswerFileDialog(capture);
-  driver.OnDialog(capture + " already exists", [&](HWND exists) { EXPECT_TRUE(driver.Click(exists, 1002)); });
+  classictest::OnFileExists(driver, capture, [&](HWND exists) { EXPECT_TRUE(driver.Click(exists, 1002)); });
   ASSERT_TRUE(driver.ChooseMenu(hwnd, "Communications|Capture to File..."));
   ASSERT_EQ(::write(line.Master(), "B", 1), 1);
   frame->wait(100);
@@ -141,4 +142,16 @@ TEST_F(PortalkTest, TheCaretFollowsTheCursorAndComesBackAfterTheCommands) {
   driver.AnswerFileDialog("");
   ::SendMessage(hwnd, WM_COMMAND, IDT_FIRST + 6, 0);
   EXPECT_TRUE(CaretOf(terminal).shown) << "after a toolbar button";
+}
+
+// A first start's window holds an instrument's line of 80 characters on one
+// row: the line end, not the window's edge, starts the next.
+TEST_F(PortalkTest, AtFirstStartALineOfEightyCharactersTakesOneRow) {
+  ASSERT_TRUE(Start());
+  const std::string bytes = std::string(80, 'x') + "\r\n>";
+  ASSERT_EQ(::write(line.Master(), bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  frame->wait(100);
+  const classic::CTerminalSurface& surface = frame->Terminal()->Surface();
+  EXPECT_EQ(surface.CaretY(), surface.LineHeight());
+  EXPECT_EQ(surface.CaretX(), surface.CharWidth());
 }
