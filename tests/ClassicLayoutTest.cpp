@@ -70,7 +70,7 @@ TEST_F(Layout, PortalksMainWindowSetupSplashAboutInputBoxSmallWindowsAndConversi
   progress.Hide();
   const std::string path = "/home/someone/cruise 2013/station 042/cast042.hex";
   classic::frmFileExists exists(path, "New Name", nullptr, frame);
-  CheckNext(AfxGetAppName(), "Portalk file exists", IDCANCEL);
+  CheckNext(path + " already exists", "Portalk file exists", IDCANCEL);
   exists.Ask();
 
   // The upload's range dialog in its three styles, the header form and its editor.

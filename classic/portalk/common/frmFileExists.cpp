@@ -14,11 +14,11 @@ END_MESSAGE_MAP()
 frmFileExists::frmFileExists(const std::string& path, const std::string& middleCaption, NameChooser chooseName,
                              CWnd* parent)
     : middle_(middleCaption), chooseName_(std::move(chooseName)) {
-  // The question in the window, where a long path is read whole; the title
-  // only names the program, as its message boxes do.
+  // The question is the window's title and is said again in its body, where
+  // a long path is read whole whatever the title bar shows of it.
   const std::string question = path + " already exists";
   CBuildDlg b(1024, 512);
-  b.SetDlg(WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, AfxGetAppName());
+  b.SetDlg(WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, question.c_str());
   const int margin = 8, buttonWidth = 50;
   const int textWidth = b.FindExtent(question.c_str()) + 2;
   b.SetControl(lblQuestion, WC_STATIC, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, question.c_str(), textWidth, 10);

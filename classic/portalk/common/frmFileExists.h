@@ -1,6 +1,6 @@
 #pragma once
 // The file-exists window of the classic programs: "<path> already exists"
-// (titled with the program's name) with OverWrite, New Name (or Append, as
+// (its title, and again in its body) with OverWrite, New Name (or Append, as
 // the caller captions it) and Cancel.
 // New Name asks the program's file dialog for another name; a cancelled file
 // dialog leaves the window open with nothing chosen.

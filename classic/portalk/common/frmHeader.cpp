@@ -49,8 +49,10 @@ frmHeader::frmHeader(const std::array<std::string, 12>& prompts, CWnd* parent) :
 
 BOOL frmHeader::OnInitDialog() {
   CDynDlg::OnInitDialog();
-  // Over the window that asked for it, not at the screen's corner over its menu.
-  CenterWindow();
+  // Loaded at the screen's top left corner.
+  CRect r;
+  GetWindowRect(&r);
+  MoveWindow(0, 0, r.Width(), r.Height());
   for (int i = 0; i < 12; ++i)
     if (!prompts_[static_cast<std::size_t>(i)].empty()) {
       GotoDlgCtrl(GetDlgItem(txtHeader + i));

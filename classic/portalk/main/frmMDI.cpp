@@ -250,7 +250,8 @@ bool frmMDI::Load(const std::vector<std::string>& arguments) {
   classic::ShowSplashFor({kPortalkVersion, "Portalk", {"Communications program for the:", kModelLines[0], kModelLines[1]}},
                          2000);
   // 4. Top left, half the screen; no type checked yet.
-  MoveWindow(0, 0, DefaultWidth(), GetSystemMetrics(SM_CYSCREEN) / 2);
+  const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+  MoveWindow(0, 0, screenW / 2, screenH / 2);
   state_.OldInstNumber = -9;
   state_.NewInstNumber = -1;
   SetWindowText(Caption().c_str());
@@ -297,30 +298,18 @@ bool frmMDI::Load(const std::vector<std::string>& arguments) {
 
 void frmMDI::PlaceWindow() {
   const SProgramRecord& p = settings_.program;
-  const long screenH = classic::ScreenHeightTwips();
-  const long defaultWidth = classic::PixelsToTwips(DefaultWidth());
+  const long screenW = classic::ScreenWidthTwips(), screenH = classic::ScreenHeightTwips();
   long left = p.MainLeft, top = p.MainTop, width = p.MainWidth, height = p.MainHeight;
   if (left < 0 || top < 0) {
     left = top = 0;
     height = screenH / 2;
-    width = defaultWidth;
+    width = screenW / 2;
   } else {
     if (height < 0) height = screenH / 2;
-    if (width < 0) width = defaultWidth;
+    if (width < 0) width = screenW / 2;
   }
   MoveWindow(classic::TwipsToPixels(left), classic::TwipsToPixels(top), classic::TwipsToPixels(width),
              classic::TwipsToPixels(height));
-}
-
-int frmMDI::DefaultWidth() const {
-  const int half = GetSystemMetrics(SM_CXSCREEN) / 2;
-  if (!terminal_ || !terminal_->m_hWnd) return half;
-  // The frame around the terminal, then 80 cells and the caret's after them
-  // (a line of 80 characters must not wrap before its line end).
-  CRect frame, text;
-  GetWindowRect(&frame);
-  terminal_->GetClientRect(&text);
-  return std::max(half, frame.Width() - text.Width() + 81 * terminal_->Surface().CharWidth());
 }
 
 bool frmMDI::RunFirstRunSetup() {
@@ -340,11 +329,9 @@ bool frmMDI::RunFirstRunSetup() {
 
 SProgramRecord frmMDI::DefaultProgramRecord() const {
   SProgramRecord record;
-  // The user's own folder, as the suite's other terminals offer for their
-  // files: the program's folder is no place for data (nor writable once
-  // installed). A folder to which file names are appended: with its separator.
-  const std::string folder = tw::os::UserProfileFolder();
-  record.DataPath = folder.empty() || tw::os::IsPathSeparator(folder.back()) ? folder : folder + "/";
+  // A folder to which file names are appended: with its separator.
+  record.DataPath = programFolder_.empty() || tw::os::IsPathSeparator(programFolder_.back()) ? programFolder_
+                                                                                              : programFolder_ + "/";
   return record;
 }
 

@@ -152,9 +152,6 @@ class frmMDI : public CMDIFrameWnd, public IPortalkHost {
   void BuildMenu();
   void BuildBars();
   void PlaceWindow();
-  // Half the screen's width, or more where that leaves the terminal short of
-  // an instrument's 80 columns.
-  int DefaultWidth() const;
   void ApplyCommandLine(const std::vector<std::string>& arguments);
   // The first-run setup; false when it was closed without OK.
   bool RunFirstRunSetup();

@@ -1,6 +1,6 @@
 #pragma once
-// The classic programs' file-exists window as a test answers it: titled with
-// the program's name, its question naming the path.
+// The classic programs' file-exists window as a test answers it: its
+// question naming the path, as its title and in its body.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,7 +12,7 @@
 namespace classictest {
 
 inline void OnFileExists(tw::mfc::TestDriver& driver, const std::string& path, std::function<void(HWND)> script) {
-  driver.OnDialog(AfxGetAppName(), [path, script = std::move(script)](HWND window) {
+  driver.OnDialog(path + " already exists", [path, script = std::move(script)](HWND window) {
     EXPECT_EQ(tw::mfc::TestDriver::Text(window, classic::frmFileExists::lblQuestion), path + " already exists");
     script(window);
   });

@@ -90,15 +90,12 @@ TEST_F(PortalkTest, StartUpTakesThePresetNameTheLastTypeAndItsPortSettings) {
   EXPECT_EQ(tip(7), "Hi Sailor!");
   EXPECT_EQ(tip(8), "Capturing to file?");
   EXPECT_EQ(frame->State().PortOpen, 1);
-  // MainLeft -1: top left, half the screen, but wide enough for the
-  // terminal's 80 columns and the caret after them.
+  // MainLeft -1: top left, half the screen.
   CRect r;
   frame->GetWindowRect(&r);
   EXPECT_EQ(r.left, 0);
   EXPECT_EQ(r.top, 0);
-  const classic::CTerminalSurface& surface = frame->Terminal()->Surface();
-  EXPECT_GE(r.Width(), GetSystemMetrics(SM_CXSCREEN) / 2);
-  EXPECT_GE(surface.TextRect().right, 81 * surface.CharWidth());
+  EXPECT_EQ(r.Width(), GetSystemMetrics(SM_CXSCREEN) / 2);
   EXPECT_EQ(r.Height(), GetSystemMetrics(SM_CYSCREEN) / 2);
 }
 
@@ -313,11 +310,4 @@ TEST_F(PortalkTest, WithNobodyAtTheScreenTheProgramEndsAfterStartUpSayingSo) {
   EXPECT_EQ(run.err, "Portalk: nobody at the screen to work with an instrument. Closing.\n");
   SPortalkSettings written;
   EXPECT_EQ(ReadPortalkIni(IniPath(), written), EIniRead::kRead) << "its settings written at the end";
-}
-
-// Files are offered in the user's own folder until one is chosen, not in the
-// program's.
-TEST_F(PortalkTest, TheDataFolderIsTheUsersAtFirstStart) {
-  ASSERT_TRUE(Start());
-  EXPECT_EQ(frame->Program().DataPath, tw::os::UserProfileFolder() + "/");
 }

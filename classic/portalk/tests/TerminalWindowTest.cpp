@@ -143,15 +143,3 @@ TEST_F(PortalkTest, TheCaretFollowsTheCursorAndComesBackAfterTheCommands) {
   ::SendMessage(hwnd, WM_COMMAND, IDT_FIRST + 6, 0);
   EXPECT_TRUE(CaretOf(terminal).shown) << "after a toolbar button";
 }
-
-// A first start's window holds an instrument's line of 80 characters on one
-// row: the line end, not the window's edge, starts the next.
-TEST_F(PortalkTest, AtFirstStartALineOfEightyCharactersTakesOneRow) {
-  ASSERT_TRUE(Start());
-  const std::string bytes = std::string(80, 'x') + "\r\n>";
-  ASSERT_EQ(::write(line.Master(), bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  frame->wait(100);
-  const classic::CTerminalSurface& surface = frame->Terminal()->Surface();
-  EXPECT_EQ(surface.CaretY(), surface.LineHeight());
-  EXPECT_EQ(surface.CaretX(), surface.CharWidth());
-}

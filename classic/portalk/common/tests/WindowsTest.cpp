@@ -2,8 +2,7 @@
 // option groups and check boxes set from code run their click handlers once,
 // the input box, a quote refused as it is typed into a header prompt, the
 // splash window's time, the about box, the progress window keeping the
-// activation while it runs, and where the header form and the file-exists
-// window show what they ask.
+// activation while it runs, and the file-exists window's question.
 #include <gtest/gtest.h>
 
 #include "classic/portalk/common/About.h"
@@ -11,7 +10,6 @@
 #include "classic/portalk/common/InputBox.h"
 #include "classic/portalk/common/Splash.h"
 #include "classic/portalk/common/frmFileExists.h"
-#include "classic/portalk/common/frmHeader.h"
 #include "classic/portalk/common/frmHeaderPrompt.h"
 #include "classic/portalk/common/frmProgress.h"
 #include "classic/portalk/common/SystemInformation.h"
@@ -228,28 +226,15 @@ TEST(ClassicWindows, TheProgressWindowTakesTheActivationBackUntilAStopIsAsked) {
   main.DestroyWindow();
 }
 
-// The header form opens centred on the window that asked for it; the
-// file-exists window asks its whole question in its body, under a title
-// that names only the program.
-TEST(ClassicWindows, TheHeaderFormOpensOnItsOwnerAndTheFileExistsWindowAsksInItsBody) {
+// The file-exists window's question is its title and is said again in its
+// body, where a long path is read whole.
+TEST(ClassicWindows, TheFileExistsWindowAsksItsQuestionInItsTitleAndItsBody) {
   TestDriver driver;
   driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
   CClickForm main;
-  main.MoveWindow(300, 200, 700, 500);
-  classic::frmHeader header({"Ship:", "Station:"}, &main);
-  driver.OnDialog("Enter Header Information", [&](HWND d) {
-    CRect owner, form;
-    main.GetWindowRect(&owner);
-    ::GetWindowRect(d, &form);
-    EXPECT_NEAR(form.CenterPoint().x, owner.CenterPoint().x, 1);
-    EXPECT_NEAR(form.CenterPoint().y, owner.CenterPoint().y, 1);
-    EXPECT_TRUE(driver.Click(d, IDCANCEL));
-  });
-  EXPECT_FALSE(header.Ask());
-
   const std::string path = "/home/someone/cruise 2013/station 042/cast042.hex";
   classic::frmFileExists exists(path, "New Name", nullptr, &main);
-  driver.OnDialog(AfxGetAppName(), [&](HWND d) {
+  driver.OnDialog(path + " already exists", [&](HWND d) {
     // (That it fits, the layout check of the classic windows checks.)
     EXPECT_EQ(TestDriver::Text(d, classic::frmFileExists::lblQuestion), path + " already exists");
     EXPECT_TRUE(driver.Click(d, classic::frmFileExists::cmdOverWrite));
