@@ -14,25 +14,30 @@ END_MESSAGE_MAP()
 frmFileExists::frmFileExists(const std::string& path, const std::string& middleCaption, NameChooser chooseName,
                              CWnd* parent)
     : middle_(middleCaption), chooseName_(std::move(chooseName)) {
-  const std::string caption = path + " already exists";
+  // The question is the window's title and is said again in its body, where
+  // a long path is read whole whatever the title bar shows of it.
+  const std::string question = path + " already exists";
   CBuildDlg b(1024, 512);
-  b.SetDlg(WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, caption.c_str());
-  // As wide as the caption asks (the font's size times its length, in
-  // twips), the three buttons spread evenly.
-  const int buttonWidth = 50;
-  const int width = std::max(3 * buttonWidth + 4 * 8,
-                             TwipsToPixels(8L * static_cast<long>(caption.size()) * 10) * 4 / 6);
+  b.SetDlg(WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, question.c_str());
+  const int margin = 8, buttonWidth = 50;
+  const int textWidth = b.FindExtent(question.c_str()) + 2;
+  b.SetControl(lblQuestion, WC_STATIC, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, question.c_str(), textWidth, 10);
+  b.SetX(margin, lblQuestion);
+  b.SetY(8, lblQuestion);
+  // As wide as the question, the three buttons spread evenly below it.
+  const int width = std::max(3 * buttonWidth + 4 * margin, textWidth + 2 * margin);
   const int gap = (width - 3 * buttonWidth) / 4;
   const DWORD style = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+  const int row = 26;
   b.SetControl(cmdOverWrite, WC_BUTTON, style | BS_DEFPUSHBUTTON, "OverWrite", buttonWidth, 14);
   b.SetX(gap, cmdOverWrite);
-  b.SetY(10, cmdOverWrite);
+  b.SetY(row, cmdOverWrite);
   b.SetControl(CmdNewName, WC_BUTTON, style, middle_.c_str(), buttonWidth, 14);
   b.SetX(buttonWidth + 2 * gap, CmdNewName);
-  b.SetY(10, CmdNewName);
+  b.SetY(row, CmdNewName);
   b.SetControl(cmdCancel, WC_BUTTON, style, "Cancel", buttonWidth, 14);
   b.SetX(2 * buttonWidth + 3 * gap, cmdCancel);
-  b.SetY(10, cmdCancel);
+  b.SetY(row, cmdCancel);
   b.SetMargins(gap, 10);
   m_pParentWnd = parent;
   SetTemplate(b);

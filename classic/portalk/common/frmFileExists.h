@@ -1,6 +1,7 @@
 #pragma once
 // The file-exists window of the classic programs: "<path> already exists"
-// with OverWrite, New Name (or Append, as the caller captions it) and Cancel.
+// (its title, and again in its body) with OverWrite, New Name (or Append, as
+// the caller captions it) and Cancel.
 // New Name asks the program's file dialog for another name; a cancelled file
 // dialog leaves the window open with nothing chosen.
 #include <functional>
@@ -12,7 +13,7 @@ namespace classic {
 
 class frmFileExists : public CDynDlg {
  public:
-  enum { cmdOverWrite = 1001, CmdNewName = 1002, cmdCancel = IDCANCEL };
+  enum { lblQuestion = 1000, cmdOverWrite = 1001, CmdNewName = 1002, cmdCancel = IDCANCEL };
   enum class EChoice { kNone, kOverWrite, kAppend, kNewName, kCancel };
 
   // `chooseName` runs the program's file dialog: the chosen path, "" for an

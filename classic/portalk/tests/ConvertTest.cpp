@@ -11,6 +11,7 @@
 #include "classic/portalk/main/frmConvert.h"
 #include "classic/portalk/tests/ClassicInstrumentFixture.h"
 #include "classic/portalk/tests/ConvertDialog.h"
+#include "classic/portalk/tests/FileExistsWindow.h"
 #include "classic/portalk/upload/PortalkConvLibrary.h"
 #include "platform/testing/Sandbox.h"
 
@@ -151,7 +152,7 @@ TEST_F(ConvertTest, AnExistingOutputIsOverwrittenOnlyWhenTheUserSaysSo) {
   WriteFile(Path("cast1.cnv"), "old");
   const auto answer = [this](int button) {
     return [this, button] {
-      driver.OnDialog(Path("cast1.cnv") + " already exists", [this, button](HWND d) { EXPECT_TRUE(driver.Click(d, button)); });
+      classictest::OnFileExists(driver, Path("cast1.cnv"), [this, button](HWND d) { EXPECT_TRUE(driver.Click(d, button)); });
     };
   };
   ConvertWith(Path("cast1.asc"), "", "", answer(IDCANCEL));
@@ -189,7 +190,7 @@ TEST_F(ConvertTest, TheLibrarysFailuresGiveTheirMessages) {
       // The input goes away while the file-exists window is open.
       WriteFile(Path("up.cnv"), "old");
       then = [this, input] {
-        driver.OnDialog(Path("up.cnv") + " already exists", [this, input](HWND d) {
+        classictest::OnFileExists(driver, Path("up.cnv"), [this, input](HWND d) {
           std::filesystem::remove(input);
           EXPECT_TRUE(driver.Click(d, 1001));
         });

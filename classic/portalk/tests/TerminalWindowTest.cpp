@@ -8,6 +8,7 @@
 
 #include "classic/portalk/tests/ClassicInstrumentFixture.h"
 #include "classic/portalk/terminal/SuperTerm.h"
+#include "classic/portalk/tests/FileExistsWindow.h"
 #include "platform/testing/GoldenImage.h"
 
 using namespace portalk;
@@ -37,7 +38,7 @@ TEST_F(PortalkTest, CodesOutsideTheCharactersAreShownAndCollectedAsDollarsAndCap
   EXPECT_EQ(tw::testing::ReadFile(capture), bytes);
   // Again, onto the file that exists: Append keeps what it holds.
   driver.AnswerFileDialog(capture);
-  driver.OnDialog(capture + " already exists", [&](HWND exists) { EXPECT_TRUE(driver.Click(exists, 1002)); });
+  classictest::OnFileExists(driver, capture, [&](HWND exists) { EXPECT_TRUE(driver.Click(exists, 1002)); });
   ASSERT_TRUE(driver.ChooseMenu(hwnd, "Communications|Capture to File..."));
   ASSERT_EQ(::write(line.Master(), "B", 1), 1);
   frame->wait(100);

@@ -5,6 +5,7 @@
 #include <csignal>
 
 #include "classic/portalk/common/InputBox.h"
+#include "classic/portalk/tests/FileExistsWindow.h"
 #include "classic/portalk/tests/UploadFixture.h"
 
 using namespace portalk;
@@ -163,16 +164,14 @@ TEST_F(UploadTest, APresetNameGivesTheFileInTheDataFolderWithoutAFileDialog) {
   EXPECT_EQ(DataOf(ReadFile(SandboxDir() / "cruise.hex")), Scans(1, 100));
   // Once more: the file exists and is replaced only when the user says so.
   AnswerRange(1, 50);
-  driver.OnDialog((SandboxDir() / "cruise.hex").string() + " already exists",
-                  [this](HWND d) { EXPECT_TRUE(driver.Click(d, IDCANCEL)); });
+  classictest::OnFileExists(driver, (SandboxDir() / "cruise.hex").string(), [this](HWND d) { EXPECT_TRUE(driver.Click(d, IDCANCEL)); });
   const std::size_t before = Ctd().Blocks().size();
   Engine().Start();
   FinishUpload();
   EXPECT_EQ(Ctd().Blocks().size(), before);
   EXPECT_EQ(DataOf(ReadFile(SandboxDir() / "cruise.hex")), Scans(1, 100));
   AnswerRange(1, 50);
-  driver.OnDialog((SandboxDir() / "cruise.hex").string() + " already exists",
-                  [this](HWND d) { EXPECT_TRUE(driver.Click(d, 1001)); });
+  classictest::OnFileExists(driver, (SandboxDir() / "cruise.hex").string(), [this](HWND d) { EXPECT_TRUE(driver.Click(d, 1001)); });
   Engine().Start();
   FinishUpload();
   EXPECT_EQ(DataOf(ReadFile(SandboxDir() / "cruise.hex")), Scans(1, 50));

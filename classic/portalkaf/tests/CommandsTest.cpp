@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "classic/portalk/tests/FileExistsWindow.h"
 #include "classic/portalkaf/instruments/CtdClasses.h"
 #include "classic/portalkaf/main/frmConfig.h"
 #include "classic/portalkaf/tests/SamplerStackFixture.h"
@@ -343,14 +344,14 @@ TEST_F(CtdCommandsTest, DiagnosticsGoIntoTheDiaFileAsTheCtdSentThemAndAppendKeep
   // Again into the same file: Append keeps the first run.
   const std::size_t again = RepliesSoFar();
   driver.AnswerFileDialog(path);
-  driver.OnDialog(path + " already exists", [&](HWND exists) { EXPECT_TRUE(driver.Click(exists, 1002)); });
+  classictest::OnFileExists(driver, path, [&](HWND exists) { EXPECT_TRUE(driver.Click(exists, 1002)); });
   driver.AnswerBox("", "Diagnostic check complete", IDOK);
   EXPECT_TRUE(driver.ChooseMenu(hwnd, "Utilities|Prepare Diagnostics"));
   EXPECT_EQ(tw::os::ReadWholeFile(path).value_or(""), first + SentSince(again));
   // Cancelled at the file-exists window: nothing sent, nothing told.
   const std::size_t requests = Requests().size();
   driver.AnswerFileDialog(path);
-  driver.OnDialog(path + " already exists", [&](HWND exists) { EXPECT_TRUE(driver.Click(exists, IDCANCEL)); });
+  classictest::OnFileExists(driver, path, [&](HWND exists) { EXPECT_TRUE(driver.Click(exists, IDCANCEL)); });
   EXPECT_TRUE(driver.ChooseMenu(hwnd, "Utilities|Prepare Diagnostics"));
   EXPECT_EQ(Requests().size(), requests);
   EXPECT_FALSE(frame->ToolButtonPressed(11));

@@ -8,6 +8,7 @@
 
 #include <mutex>
 
+#include "classic/portalk/tests/FileExistsWindow.h"
 #include "classic/portalkaf/instruments/AutoFireUnit.h"
 #include "classic/portalkaf/tests/PortalkAFFixture.h"
 #include "platform/serial/LineEvents.h"
@@ -202,7 +203,7 @@ TEST_F(PortalkAFTest, CaptureKeepsTheRawBytesAppendsAndGoesOnAcrossAReconnect) {
   EXPECT_EQ(tw::os::ReadWholeFile(path).value_or(""), first);
   // The file exists: Append keeps what it held, OverWrite empties it.
   driver.AnswerFileDialog(path);
-  driver.OnDialog(path + " already exists", [&](HWND exists) {
+  classictest::OnFileExists(driver, path, [&](HWND exists) {
     EXPECT_EQ(TestDriver::Text(exists, 1002), "Append");
     EXPECT_TRUE(driver.Click(exists, 1002));
   });
@@ -212,7 +213,7 @@ TEST_F(PortalkAFTest, CaptureKeepsTheRawBytesAppendsAndGoesOnAcrossAReconnect) {
   frame->Commands().Capture();
   EXPECT_EQ(tw::os::ReadWholeFile(path).value_or(""), first + "more");
   driver.AnswerFileDialog(path);
-  driver.OnDialog(path + " already exists", [&](HWND exists) { EXPECT_TRUE(driver.Click(exists, 1001)); });
+  classictest::OnFileExists(driver, path, [&](HWND exists) { EXPECT_TRUE(driver.Click(exists, 1001)); });
   frame->Commands().Capture();
   Send(line, "new");
   frame->wait(20);
@@ -220,7 +221,7 @@ TEST_F(PortalkAFTest, CaptureKeepsTheRawBytesAppendsAndGoesOnAcrossAReconnect) {
   EXPECT_EQ(tw::os::ReadWholeFile(path).value_or(""), "new");
   // Cancelled: every sign of capture cleared again.
   driver.AnswerFileDialog(path);
-  driver.OnDialog(path + " already exists", [&](HWND exists) { EXPECT_TRUE(driver.Click(exists, IDCANCEL)); });
+  classictest::OnFileExists(driver, path, [&](HWND exists) { EXPECT_TRUE(driver.Click(exists, IDCANCEL)); });
   frame->Commands().Capture();
   EXPECT_FALSE(frame->State().Capturing);
   EXPECT_TRUE(frame->State().FileDialogCancel);

@@ -1,14 +1,15 @@
 // The shared windows of the classic programs through the headless driver:
 // option groups and check boxes set from code run their click handlers once,
 // the input box, a quote refused as it is typed into a header prompt, the
-// splash window's time, the about box, and the progress window keeping the
-// activation while it runs.
+// splash window's time, the about box, the progress window keeping the
+// activation while it runs, and the file-exists window's question.
 #include <gtest/gtest.h>
 
 #include "classic/portalk/common/About.h"
 #include "classic/portalk/common/ControlGroups.h"
 #include "classic/portalk/common/InputBox.h"
 #include "classic/portalk/common/Splash.h"
+#include "classic/portalk/common/frmFileExists.h"
 #include "classic/portalk/common/frmHeaderPrompt.h"
 #include "classic/portalk/common/frmProgress.h"
 #include "classic/portalk/common/SystemInformation.h"
@@ -222,5 +223,22 @@ TEST(ClassicWindows, TheProgressWindowTakesTheActivationBackUntilAStopIsAsked) {
   EXPECT_TRUE(seen);
   EXPECT_EQ(flags.carets, 0);
   progress.DestroyWindow();
+  main.DestroyWindow();
+}
+
+// The file-exists window's question is its title and is said again in its
+// body, where a long path is read whole.
+TEST(ClassicWindows, TheFileExistsWindowAsksItsQuestionInItsTitleAndItsBody) {
+  TestDriver driver;
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  CClickForm main;
+  const std::string path = "/home/someone/cruise 2013/station 042/cast042.hex";
+  classic::frmFileExists exists(path, "New Name", nullptr, &main);
+  driver.OnDialog(path + " already exists", [&](HWND d) {
+    // (That it fits, the layout check of the classic windows checks.)
+    EXPECT_EQ(TestDriver::Text(d, classic::frmFileExists::lblQuestion), path + " already exists");
+    EXPECT_TRUE(driver.Click(d, classic::frmFileExists::cmdOverWrite));
+  });
+  EXPECT_EQ(exists.Ask(), classic::frmFileExists::EChoice::kOverWrite);
   main.DestroyWindow();
 }
