@@ -397,7 +397,7 @@ void CAlgorithm::OnTimer(UINT_PTR id) {
   TWTerminal::CAlgorithm::OnTimer(id);
 }
 
-void CAlgorithm::OnPortOpenedOrClosed(int opened) {
+void CAlgorithm::OnPortOpenedOrClosed(int opened, WPARAM why) {
   if (CFrameWnd* frame = GetParentFrame()) {
     char title[96];
     if (opened && m_pLink)
@@ -406,6 +406,9 @@ void CAlgorithm::OnPortOpenedOrClosed(int opened) {
       std::snprintf(title, sizeof title, "Serial Port - Not Connected");
     frame->SetWindowText(title);
   }
+  // Nothing running will report it: the person is told here, with the port.
+  if (!opened && why == TWTerminal::kPortLineGone && IsIdle() && m_pLink)
+    SetStatus(TWTerminal::LineGoneText(m_pLink->GetPort()).c_str());
   if (!opened && m_bUnloadOnClose && m_nConnectState == kConnectIdle) PostToCommandView(WM_LOAD_COMMAND_SET, 0, 0);
 }
 
@@ -436,7 +439,7 @@ void CAlgorithm::OnUploadWakeUp() {
 LRESULT CAlgorithm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CONTROLLER_FINAL_CONSTRUCT: return OnFinalConstruct();
-    case TWTerminal::WM_PORT_OPENED_OR_CLOSED: OnPortOpenedOrClosed(static_cast<int>(lParam)); return 0;
+    case TWTerminal::WM_PORT_OPENED_OR_CLOSED: OnPortOpenedOrClosed(static_cast<int>(lParam), wParam); return 0;
     case TWTerminal::WM_PARSER_REPORT: OnCommandProcessorReport(static_cast<int>(wParam)); return 0;
     case TWTerminal::WM_PORT_OPEN_EXCEPTION:
       if (m_nConnectState != kConnectIdle) CancelConnect();

@@ -153,5 +153,18 @@ TEST_F(Connecting, AHangUpDuringTheConnectReportsThePortClosed) {
   EXPECT_NE(Status().find("Failed to"), std::string::npos) << Status();
 }
 
+// Pulled while nothing runs: the frame and the status bar say so, with the port.
+TEST_F(Connecting, ALineGoneWhileIdleIsToldWithItsPort) {
+  StartInstrument(Options(9600));
+  StartWithStoredRate("9600");
+  ASSERT_TRUE(Connect());
+  ASSERT_TRUE(PumpUntil([&] { return CommandSetLoaded(); }));
+  Frame()->SetStatusPaneText(0, "Upload completed.");  // what an earlier task left
+  instrument->Line().HangUp();
+  ASSERT_TRUE(PumpUntil([&] { return SerialFrameTitle() == "Serial Port - Not Connected"; }));
+  EXPECT_EQ(Status(), "COM1 is gone - the port was closed.");
+  EXPECT_TRUE(PumpUntil([&] { return !CommandSetLoaded(); }));
+}
+
 }  // namespace
 }  // namespace p232test
