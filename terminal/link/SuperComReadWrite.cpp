@@ -62,6 +62,10 @@ std::string LineGoneText(int port) {
   return tw::os::CrtFormat("COM%d is gone - the port was closed.", port + 1);
 }
 
+std::string PortNotOpenText(int port) {
+  return tw::os::CrtFormat("COM%d is not open - nothing was sent.", port + 1);
+}
+
 void CSuperComReadWrite::NotifyPortState(int opened, WPARAM why) {
   if (!opened && m_bShuttingDown) return;
   CLinkReceiver* receiver = m_pReceiver.load();

@@ -39,6 +39,8 @@ inline constexpr WPARAM kPortLineGone = 1;
 
 // What the window tells a person when the line of the port (index) went.
 std::string LineGoneText(int port);
+// What it tells a person whose typed line found the port (index) closed.
+std::string PortNotOpenText(int port);
 
 // The sizes, FIFO depth and RI guard of the full opening.
 inline constexpr LONG kLinkReceiveBufferSize = 32767;

@@ -420,7 +420,9 @@ void CAlgorithm::OnCommandProcessorReport(int code) {
 void CAlgorithm::OnTypedKey(int key) {
   if (!m_pLink) return;
   if (key == '\r') {
-    m_pLink->SendString("\r\n", kRequestPauseMs);
+    // A line typed with the port closed went nowhere: the person is told so.
+    if (!m_pLink->SendString("\r\n", kRequestPauseMs) && !m_pLink->IsSerialPortConnected())
+      SetStatus(TWTerminal::PortNotOpenText(m_pLink->GetPort()).c_str());
   } else if (key == '\t') {
     if (CPortalk95MainFrm* frame = GetMainFrame(); frame && frame->GetSendCommandsFrame())
       frame->GetSendCommandsFrame()->SetFocus();

@@ -382,7 +382,9 @@ void CAlgorithm::OnParserReport(int code, unsigned sequence) {
 void CAlgorithm::OnTypedKey(int key) {
   if (!m_pLink) return;
   if (key == '\r') {
-    m_pLink->SendString("\r\n", kTypedLinePauseMs);
+    // A line typed with the port closed went nowhere: the person is told so.
+    if (!m_pLink->SendString("\r\n", kTypedLinePauseMs) && !m_pLink->IsSerialPortConnected())
+      SetStatus(TWTerminal::PortNotOpenText(m_pLink->GetPort()).c_str());
   } else if (key == '\t') {
     if (CPortalk95MainFrm* frame = GetMainFrame(); frame && frame->GetSendCommandsFrame())
       frame->GetSendCommandsFrame()->SetFocus();

@@ -3,6 +3,7 @@
 // the command set of the device type, and each way a connect fails.
 #include <filesystem>
 
+#include "terminal/link/PortalkEdit.h"
 #include "terminals/portalkv2/portalk232/tests/Portalk232Harness.h"
 
 namespace p232test {
@@ -164,6 +165,10 @@ TEST_F(Connecting, ALineGoneWhileIdleIsToldWithItsPort) {
   ASSERT_TRUE(PumpUntil([&] { return SerialFrameTitle() == "Serial Port - Not Connected"; }));
   EXPECT_EQ(Status(), "COM1 is gone - the port was closed.");
   EXPECT_TRUE(PumpUntil([&] { return !CommandSetLoaded(); }));
+  // A line typed now is answered.
+  for (char c : std::string("GetSD\r"))
+    Controller()->SendMessage(TWTerminal::WM_PORTALK_EDIT_TYPED_CHAR, static_cast<WPARAM>(c), 0);
+  EXPECT_EQ(Status(), "COM1 is not open - nothing was sent.");
 }
 
 }  // namespace
