@@ -2649,8 +2649,10 @@ def portalk232(name):
 @scenario
 def portalk485(name):
     """Portalk485 against `SimulateInstrument --id 7` (an RS-485 line with
-    one instrument, ID 07) on COM1, port and rate stored: the ID search at
-    start-up finds it (the hardware data asked with "#07"); each menu
+    one instrument, ID 07, at 19200) on COM1, port and 9600 stored: the ID
+    search at start-up finds it at 19200 (the hardware data asked with
+    "#07"), the frame's caption painted with that rate and the status bar
+    with the ID; each menu
     opened; Configure opened and cancelled ten times, its buttons pressed
     (the fixed ID chosen and its edit typed into), then the automatic ID
     and OK; each option's check mark turned over and back; Set UTC time
@@ -2661,8 +2663,8 @@ def portalk485(name):
     Headless it says that nobody is at the screen and ends with 1."""
     p = Program("Portalk485", name)
     link, record = p.file("com1"), p.file("exchange.txt")
-    instrument = p.simulate("--type", "TWL66plus-RS485", "--id", "7", "--link", link, "--record", record,
-                            "--samples", "100")
+    instrument = p.simulate("--type", "TWL66plus-RS485", "--id", "7", "--baud", "19200", "--link", link,
+                            "--record", record, "--samples", "100")
     main, configure = "Portalk485", "Configure Communications"
     try:
         instrument.stdout.readline()  # the slave's name: the line answers
@@ -2673,9 +2675,10 @@ def portalk485(name):
             f.write("[RS485]\r\nSerialPort=0\r\nBaudRate=9600\r\nUseFixedID=0\r\n")
         p.start()
         p.window(main, timeout=30)
-        connected = "Serial Port - COM1, Baud Rate 9600"
-        p.find("caption", connected, main, timeout=30)
+        connected = "Serial Port - COM1, Baud Rate 19200"  # where the search moved from the stored rate
+        p.find("caption", connected, main, timeout=60)
         p.wait(lambda: recorded(record, "#07GetHD"), "the hardware data request of the connect", 60)
+        status_pane_whole(p, main, "Connected - ID 07", timeout=60)
         menus(p, main, skip=("Capture...", "Upload..."))
         for _ in range(TIMES):
             p.menu("Communications", "Configure...", main)
@@ -2841,9 +2844,9 @@ def portalkusb_terminal(name):
     opened; a command typed reaches the instrument; Set UTC time answered
     Yes sends the clock command, Set local time answered No sends none;
     Capture's save dialog cancelled; every other item of the menus; the
-    device unplugged, the caption says so, and plugged in again; File's Exit
-    ends it and lets the device go. Headless it says that nobody is at the
-    screen and ends with 1."""
+    device unplugged, the caption and the status bar say so, and plugged in
+    again; File's Exit ends it and lets the device go. Headless it says that
+    nobody is at the screen and ends with 1."""
     p = Program("PortalkUSB_Terminal", name)
     instrument, record = simulated_usb_twl97(p)
     main = "PortalkUSB Terminal"
@@ -2868,6 +2871,7 @@ def portalkusb_terminal(name):
         choose_each_menu_item(p, main, skip=("Capture...", "Set UTC time", "Set local time"))
         instrument.send_signal(signal.SIGUSR1)
         p.find("caption", "USB - Not Connected", main, timeout=30)
+        status_pane_whole(p, main, "The device TWL97 - 00042 is gone.")  # unplugged while idle: told
         instrument.send_signal(signal.SIGUSR2)
         p.menu("File", "Exit", main)
         p.ended(20)
