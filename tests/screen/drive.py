@@ -4179,10 +4179,20 @@ for _part in range(TIMES // PORTALK_ROUNDS_EACH):
     portalk_menu_rounds(_part)
 
 
-def portalk_start_upload(p, first, last):
-    """Portalk started with the preset name "cast": connected, Upload
-    pressed, the range `first` to `last` typed and OK pressed."""
-    p.start("-r", "cast")
+def portalk_scan_range_settings(p):
+    """A Portalk.ini for a scan-range upload of a TWL 69plus into the scenario's folder, no header asked."""
+    os.makedirs(os.path.dirname(portalk_settings(p)), exist_ok=True)
+    with open(portalk_settings(p), "wb") as f:
+        f.write(("Portalk Initialization 6.12\r\nLastInstType=TWL69plus\r\nDataPath=" + p.folder + "/\r\n"
+                 "[TWL69plus]\r\nOptByScanRangeValue=True\r\nOpt1CastValue=False\r\nOpt1FileValue=False\r\n"
+                 "OptHeaderPromptValue=False\r\n").encode())
+
+
+def portalk_start_upload(p, first, last, preset="cast"):
+    """Portalk started with the upload file's name `preset` (none: the
+    upload asks for it): connected, Upload pressed, the range `first` to
+    `last` typed and OK pressed. The windows there were before OK."""
+    p.start(*(("-r", preset) if preset else ()))
     p.window(PORTALK, timeout=TIMEOUT + 3)
     before = set(p.windows())
     p.click("tool", "Connect", PORTALK)
@@ -4193,7 +4203,9 @@ def portalk_start_upload(p, first, last):
         p.press(p.find("edit", id=id, window="Upload Parameters"))
         p.key("ctrl+a")
         p.type(text)
+    before = set(p.windows())
     p.click("button", "OK", "Upload Parameters")
+    return before
 
 
 def hex_scans(path):
@@ -4217,11 +4229,7 @@ def portalk_upload(name):
     sim = None
     try:
         sim = simulated_instrument(p, "TWL69plus", "--commands", "classic")
-        os.makedirs(os.path.dirname(portalk_settings(p)), exist_ok=True)
-        with open(portalk_settings(p), "wb") as f:
-            f.write(("Portalk Initialization 6.12\r\nLastInstType=TWL69plus\r\nDataPath=" + p.folder + "/\r\n"
-                     "[TWL69plus]\r\nOptByScanRangeValue=True\r\nOpt1CastValue=False\r\nOpt1FileValue=False\r\n"
-                     "OptHeaderPromptValue=False\r\n").encode())
+        portalk_scan_range_settings(p)
         portalk_start_upload(p, "1", "1681")
         progress = "TWL69plus Upload progress"
         p.window(progress, timeout=30)
@@ -4239,11 +4247,7 @@ def portalk_upload(name):
         scans = uploaded.count(b"\r\n")
         if scans % 341 != 0 or not 341 <= scans < 1681:
             raise Failure(f"the upload file holds {scans} scans, not whole blocks of 341 short of the range")
-        run = subprocess.run([os.path.join(BIN, "SimulateCast"), "--type", "3", "--out", p.file("simulated")],
-                             capture_output=True, env=p.env)
-        if run.returncode != 0:
-            raise Failure(f"SimulateCast failed: {run.stderr!r}")
-        if not hex_scans(p.file("simulated.hex")).startswith(uploaded):
+        if not simulated_cast_scans(p).startswith(uploaded):
             raise Failure("the uploaded scans are not the simulated cast's first ones")
         print(f"        {PORTALK} | Upload | Cancel: stopped after scan {scans}, the file whole", file=p.log,
               flush=True)
@@ -4257,6 +4261,57 @@ def portalk_upload(name):
 
 
 LENGTH["portalk_upload"] = 60
+
+
+def simulated_cast_scans(p):
+    """The data lines of the cast the simulated classic TWL 69plus holds."""
+    run = subprocess.run([os.path.join(BIN, "SimulateCast"), "--type", "3", "--out", p.file("simulated")],
+                         capture_output=True, env=p.env)
+    if run.returncode != 0:
+        raise Failure(f"SimulateCast failed: {run.stderr!r}")
+    return hex_scans(p.file("simulated.hex"))
+
+
+@scenario
+def portalk_upload_new_name(name):
+    """Portalk's upload asks for its file in an open dialog that does not
+    need the file to exist: a simulated classic TWL 69plus connected, Upload
+    pressed, the scans 1 to 20 asked, a name no file has yet typed into the
+    dialog and Return pressed: the dialog takes it, and the upload lands in
+    that file, the simulated cast's first 20 scans."""
+    p = Program("Portalk", name)
+    sim = None
+    target = p.file("newcast.hex")
+    try:
+        sim = simulated_instrument(p, "TWL69plus", "--commands", "classic")
+        portalk_scan_range_settings(p)
+        before = portalk_start_upload(p, "1", "20", preset=None)
+        dialog = p.wait(lambda: [w for w in (set(p.windows()) - before) | x_dialogs(before)],
+                        "the upload's file dialog", 30)[0]
+        p.type(target)
+        p.key("Return")
+        p.gone(dialog)  # taken, not answered that the file is not found
+
+        def landed():
+            try:
+                return hex_scans(target).count(b"\r\n") == 20
+            except (Failure, OSError):
+                return False
+        p.wait(lambda: landed() and "TWL69plus Upload progress" not in p.windows(), "the 20 scans in the new file", 60)
+        if not simulated_cast_scans(p).startswith(hex_scans(target)):
+            raise Failure("the uploaded scans are not the simulated cast's first ones")
+        print(f"        {PORTALK} | Upload into the new name {os.path.basename(target)}: 20 scans", file=p.log,
+              flush=True)
+        p.menu("File", "Exit", PORTALK)
+        p.ended()
+    finally:
+        p.stop()
+        if sim:
+            sim.terminate()
+            sim.wait()
+
+
+LENGTH["portalk_upload_new_name"] = 40
 
 
 # ---- the classic auto-fire terminal PortalkAF
