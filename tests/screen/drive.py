@@ -4179,33 +4179,49 @@ for _part in range(TIMES // PORTALK_ROUNDS_EACH):
     portalk_menu_rounds(_part)
 
 
-def portalk_scan_range_settings(p):
-    """A Portalk.ini for a scan-range upload of a TWL 69plus into the scenario's folder, no header asked."""
-    os.makedirs(os.path.dirname(portalk_settings(p)), exist_ok=True)
-    with open(portalk_settings(p), "wb") as f:
-        f.write(("Portalk Initialization 6.12\r\nLastInstType=TWL69plus\r\nDataPath=" + p.folder + "/\r\n"
-                 "[TWL69plus]\r\nOptByScanRangeValue=True\r\nOpt1CastValue=False\r\nOpt1FileValue=False\r\n"
-                 "OptHeaderPromptValue=False\r\n").encode())
+# The settings of a scan-range upload of a TWL 69plus, no header asked.
+TWL69PLUS_SCAN_RANGE = ("OptByScanRangeValue=True\r\nOpt1CastValue=False\r\nOpt1FileValue=False\r\n"
+                        "OptHeaderPromptValue=False\r\n")
 
 
-def portalk_start_upload(p, first, last, preset="cast"):
-    """Portalk started with the upload file's name `preset` (none: the
-    upload asks for it): connected, Upload pressed, the range `first` to
-    `last` typed and OK pressed. The windows there were before OK."""
-    p.start(*(("-r", preset) if preset else ()))
-    p.window(PORTALK, timeout=TIMEOUT + 3)
-    before = set(p.windows())
-    p.click("tool", "Connect", PORTALK)
-    portalk_settle(p, before)
-    p.click("tool", "Upload", PORTALK)
-    p.window("Upload Parameters")
-    for id, text in ((1003, first), (1005, last)):
-        p.press(p.find("edit", id=id, window="Upload Parameters"))
-        p.key("ctrl+a")
-        p.type(text)
-    before = set(p.windows())
-    p.click("button", "OK", "Upload Parameters")
-    return before
+@contextlib.contextmanager
+def portalk_upload_session(name, first, last, preset="cast", instrument=("TWL69plus",),
+                           options=TWL69PLUS_SCAN_RANGE):
+    """Portalk against a simulated classic `instrument` (its type and
+    SimulateInstrument's further words) on COM 1, the instrument's
+    `options` in its section of the settings and the data folder the
+    scenario's; started with the upload file's name `preset` (none: the
+    upload asks for it), connected, Upload pressed, the range `first` to
+    `last` typed and OK pressed. Gives the program and the windows there
+    were before OK; the program and the simulator are ended when it is
+    left."""
+    p = Program("Portalk", name)
+    sim = None
+    try:
+        sim = simulated_instrument(p, instrument[0], "--commands", "classic", *instrument[1:])
+        os.makedirs(os.path.dirname(portalk_settings(p)), exist_ok=True)
+        with open(portalk_settings(p), "wb") as f:
+            f.write((f"Portalk Initialization 6.12\r\nLastInstType={instrument[0]}\r\nDataPath={p.folder}/\r\n"
+                     f"[{instrument[0]}]\r\n{options}").encode())
+        p.start(*(("-r", preset) if preset else ()))
+        p.window(PORTALK, timeout=TIMEOUT + 3)
+        before = set(p.windows())
+        p.click("tool", "Connect", PORTALK)
+        portalk_settle(p, before)
+        p.click("tool", "Upload", PORTALK)
+        p.window("Upload Parameters")
+        for id, text in ((1003, first), (1005, last)):
+            p.press(p.find("edit", id=id, window="Upload Parameters"))
+            p.key("ctrl+a")
+            p.type(text)
+        before = set(p.windows())
+        p.click("button", "OK", "Upload Parameters")
+        yield p, before
+    finally:
+        p.stop()
+        if sim:
+            sim.terminate()
+            sim.wait()
 
 
 def hex_scans(path):
@@ -4218,6 +4234,15 @@ def hex_scans(path):
     return data[end + 7:]
 
 
+def simulated_cast_scans(p, cast_type=3):
+    """The data lines of the cast a simulated classic instrument holds (SimulateCast's --type; 3 the TWL 69plus)."""
+    run = subprocess.run([os.path.join(BIN, "SimulateCast"), "--type", str(cast_type), "--out", p.file("simulated")],
+                         capture_output=True, env=p.env)
+    if run.returncode != 0:
+        raise Failure(f"SimulateCast failed: {run.stderr!r}")
+    return hex_scans(p.file("simulated.hex"))
+
+
 @scenario
 def portalk_upload(name):
     """Portalk given an upload file name with -r and a settings file for a
@@ -4225,12 +4250,7 @@ def portalk_upload(name):
     pressed, the range 1 to 1681 typed, the progress window shown; its Cancel
     clicked in the second block or later: the box says the upload stopped, and
     the file holds whole scans only, the simulated cast's first ones in order."""
-    p = Program("Portalk", name)
-    sim = None
-    try:
-        sim = simulated_instrument(p, "TWL69plus", "--commands", "classic")
-        portalk_scan_range_settings(p)
-        portalk_start_upload(p, "1", "1681")
+    with portalk_upload_session(name, "1", "1681") as (p, _):
         progress = "TWL69plus Upload progress"
         p.window(progress, timeout=30)
         # The first block of 341 scans takes some 9 s at 9600 baud; Cancel in a later one.
@@ -4253,23 +4273,9 @@ def portalk_upload(name):
               flush=True)
         p.menu("File", "Exit", PORTALK)
         p.ended()
-    finally:
-        p.stop()
-        if sim:
-            sim.terminate()
-            sim.wait()
 
 
 LENGTH["portalk_upload"] = 60
-
-
-def simulated_cast_scans(p):
-    """The data lines of the cast the simulated classic TWL 69plus holds."""
-    run = subprocess.run([os.path.join(BIN, "SimulateCast"), "--type", "3", "--out", p.file("simulated")],
-                         capture_output=True, env=p.env)
-    if run.returncode != 0:
-        raise Failure(f"SimulateCast failed: {run.stderr!r}")
-    return hex_scans(p.file("simulated.hex"))
 
 
 @scenario
@@ -4279,13 +4285,8 @@ def portalk_upload_new_name(name):
     pressed, the scans 1 to 20 asked, a name no file has yet typed into the
     dialog and Return pressed: the dialog takes it, and the upload lands in
     that file, the simulated cast's first 20 scans."""
-    p = Program("Portalk", name)
-    sim = None
-    target = p.file("newcast.hex")
-    try:
-        sim = simulated_instrument(p, "TWL69plus", "--commands", "classic")
-        portalk_scan_range_settings(p)
-        before = portalk_start_upload(p, "1", "20", preset=None)
+    with portalk_upload_session(name, "1", "20", preset=None) as (p, before):
+        target = p.file("newcast.hex")
         dialog = p.wait(lambda: [w for w in (set(p.windows()) - before) | x_dialogs(before)],
                         "the upload's file dialog", 30)[0]
         p.type(target)
@@ -4304,11 +4305,6 @@ def portalk_upload_new_name(name):
               flush=True)
         p.menu("File", "Exit", PORTALK)
         p.ended()
-    finally:
-        p.stop()
-        if sim:
-            sim.terminate()
-            sim.wait()
 
 
 LENGTH["portalk_upload_new_name"] = 40
@@ -4747,27 +4743,17 @@ def portalk_cast(name):
     upload ends; each cast streamed whole at its upload rate into a file of
     its own, cast001.hex and cast002.hex, whose lines are the simulated
     cast's scans that its header line names."""
-    p = Program("Portalk", name)
-    sim = None
-    try:
-        sim = simulated_instrument(p, "TWL72", "--commands", "classic", "--framing", "7E1", "--profiles", "3")
-        os.makedirs(os.path.dirname(portalk_settings(p)), exist_ok=True)
-        with open(portalk_settings(p), "wb") as f:
-            f.write(("Portalk Initialization 6.12\r\nLastInstType=TWL72\r\nDataPath=" + p.folder + "/\r\n"
-                     "[TWL72]\r\nBaud=9600\r\nUpBaud=19200\r\nTempSerial=4711\r\nCondSerial=4711\r\n"
-                     "OptByScanRangeValue=False\r\nOptByCastRangeValue=True\r\nOpt1CastValue=False\r\n"
-                     "Opt1FileValue=False\r\nOptHeaderPromptValue=False\r\n").encode())
-        portalk_start_upload(p, "1", "2")
+    by_cast = ("Baud=9600\r\nUpBaud=19200\r\nTempSerial=4711\r\nCondSerial=4711\r\nOptByScanRangeValue=False\r\n"
+               "OptByCastRangeValue=True\r\nOpt1CastValue=False\r\nOpt1FileValue=False\r\n"
+               "OptHeaderPromptValue=False\r\n")
+    with portalk_upload_session(name, "1", "2", instrument=("TWL72", "--framing", "7E1", "--profiles", "3"),
+                                options=by_cast) as (p, _):
         progress = "TWL72 Upload progress"
         p.window(progress, timeout=30)
         p.wait(lambda: progress not in p.windows(), "the upload ending", timeout=120)
         if "Portalk" in p.windows():
             raise Failure("the upload ended with a message box")
-        run = subprocess.run([os.path.join(BIN, "SimulateCast"), "--type", "5", "--out", p.file("simulated")],
-                             capture_output=True, env=p.env)
-        if run.returncode != 0:
-            raise Failure(f"SimulateCast failed: {run.stderr!r}")
-        simulated = hex_scans(p.file("simulated.hex")).split(b"\r\n")
+        simulated = simulated_cast_scans(p, 5).split(b"\r\n")
         for cast in (1, 2):
             path = p.file(f"cast{cast:03d}.hex")
             with open(path, "rb") as f:
@@ -4782,11 +4768,6 @@ def portalk_cast(name):
             print(f"        {PORTALK} | Upload | cast {cast}: scans {first} to {last} whole", file=p.log, flush=True)
         p.menu("File", "Exit", PORTALK)
         p.ended()
-    finally:
-        p.stop()
-        if sim:
-            sim.terminate()
-            sim.wait()
 
 
 LENGTH["portalk_cast"] = 60
