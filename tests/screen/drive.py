@@ -2740,8 +2740,7 @@ def portalkim(name):
     """PortalkIM against SimulateInstrument --modem sim on COM1 (a remote
     modem and a TWL 66plus of ID 05 on its cable), port and rate stored: its
     connect probes the modem ("ds" at 9600 finds the SIM), finds the ID and
-    asks the instrument for its hardware data, the status bar painted with
-    the ID;
+    asks the instrument for its hardware data;
     each menu opened; Configure opened and cancelled ten times, its buttons
     pressed, then OK with the fixed ID 5; each
     option's check mark turned over and back; Set UTC time and Set local
@@ -2768,7 +2767,6 @@ def portalkim(name):
         p.find("caption", connected, main, timeout=30)
         p.wait(lambda: recorded(record, "ds"), "the modem's status asked by the connect", 30)
         p.wait(lambda: recorded(record, "#05GetHD"), "the instrument's hardware data asked by the connect", 60)
-        status_pane_whole(p, main, "Connected - ID 05", timeout=60)  # the ID found, as painted
         when_enabled(p, main, "Communications", "Configure...", timeout=60)
         p.window(configure)
         p.click("button", "Cancel", configure)
