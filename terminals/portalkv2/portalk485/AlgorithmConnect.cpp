@@ -17,7 +17,6 @@
 #include "terminal/link/XMLNode.h"
 #include "terminals/portalkv2/portalk485/Algorithm.h"
 #include "terminals/portalkv2/portalk485/ConfigureSerialPort.h"
-#include "terminals/portalkv2/portalk485/InstrumentIdText.h"
 #include "terminals/portalkv2/portalk485/Rs485Protocol.h"
 #include "terminals/portalkv2/portalk485/UploadThread.h"
 #include "terminals/portalkv2/shell/Portalk95MainFrm.h"
@@ -151,7 +150,7 @@ DWORD CAlgorithm::ConnectThread() {
     connected = false;
   }
   if (!connected) RestoreStartingRate();
-  if (connected) SetStatus(ConnectedToIdText(GetEffectiveId()).c_str());
+  if (connected) SetStatus("");
   else if (ConnectCancelled()) SetStatus("Connect canceled");
   else if (m_bSeveralAnswered) SetStatus(kSeveralAnsweredStatus);
   else SetStatus("Connect failed - see log.");

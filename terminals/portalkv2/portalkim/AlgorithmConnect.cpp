@@ -12,7 +12,6 @@
 #include "terminal/link/CommandView.h"
 #include "terminal/link/Settings.h"
 #include "terminal/link/XMLNode.h"
-#include "terminals/portalkv2/portalk485/InstrumentIdText.h"
 #include "terminals/portalkv2/portalkim/Algorithm.h"
 #include "terminals/portalkv2/portalkim/ImProtocol.h"
 #include "terminals/portalkv2/shell/ShellIds.h"
@@ -160,7 +159,7 @@ int CAlgorithm::ConnectThread_SIM() {
   WaitForModemPrompt(200);
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (RequestInstrumentHardwareData(attempt == 1)) {
-      SetStatus(PT485::ConnectedToIdText(IdInUse()).c_str());
+      SetStatus("");
       return 1;
     }
     if (ImConnectCancelled()) break;
@@ -229,7 +228,7 @@ int CAlgorithm::ConnectThread_IMM() {
     Sleep(1000);
     for (int attempt = 0; attempt < 2 && !result && !ImConnectCancelled(); ++attempt)
       result = RequestInstrumentHardwareData(attempt == 1);
-    if (result) SetStatus(PT485::ConnectedToIdText(IdInUse()).c_str());
+    if (result) SetStatus("");
   }
   if (configType == 2 && enableBinaryData == 1) {
     SetStatus("IMM settings do not support Upload - see log.");

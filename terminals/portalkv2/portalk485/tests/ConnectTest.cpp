@@ -28,7 +28,7 @@ TEST_F(Portalk485Test, TheIdSearchFromAStoredRateFindsTheInstrumentAtItsOwnAndSt
   EXPECT_STREQ(Controller()->GetHardwareData().m_szSerialNumber, "01694707");
   EXPECT_EQ(Key(TWTerminal::KEY_BAUD_RATE), "19200");
   EXPECT_EQ(Key(TWTerminal::KEY_USE_FIXED_ID), "0");
-  EXPECT_EQ(Status(), "Connected - ID 07");  // the ID chosen, which the caption does not name
+  EXPECT_EQ(Status(), "");
   EXPECT_EQ(SerialFrameTitle(), "Serial Port - COM1, Baud Rate 19200");
   // The pair beside the program: the global set with "!07", the device set with "#07".
   EXPECT_TRUE(PumpUntil([&] { return CommandSetLoaded(); }));

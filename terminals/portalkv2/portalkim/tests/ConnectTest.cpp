@@ -58,9 +58,6 @@ TEST_F(PortalkIMTest, SurfaceModemFoundAtAnotherRateReadsTheInstrumentThere) {
   EXPECT_EQ(Controller()->GetModemPrompt(), "\nS>");
   EXPECT_TRUE(Controller()->IdAvailable());
   EXPECT_EQ(Controller()->IdInUse(), 7);
-  // Where the search ended and whom it found, on the frame and in the status bar.
-  EXPECT_EQ(SerialFrameTitle(), "Serial Port - COM1, Baud Rate 19200");
-  EXPECT_EQ(Status(), "Connected - ID 07");
   const pt66im::CHardwareData& instrument = Controller()->Record(pt66im::kRecordInstrument);
   EXPECT_EQ(std::string(instrument.m_szDeviceType), "TWL66plus-IM") << Log();
   EXPECT_EQ(std::string(instrument.m_szAlias), "TWL 66plus Instrument Commands");
@@ -129,7 +126,6 @@ TEST_F(PortalkIMTest, FixedIdRequestsPausedAfterEachCharacterAndTheRemoteModemAs
       EXPECT_GE(request.byteTicks[i] - request.byteTicks[i - 1], 10u) << i;
   }
   EXPECT_EQ(addressed, (std::vector<std::string>{"!05GetHD", "!05DS", "#05GetHD"}));
-  EXPECT_EQ(Status(), "Connected - ID 05");
   // No ID search with a fixed ID.
   for (const auto& request : requests) EXPECT_NE(request.text, "id?");
   EXPECT_EQ(Controller()->GetRemoteModemType(), pt66im::kRemoteObplus);

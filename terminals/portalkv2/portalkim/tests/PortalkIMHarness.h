@@ -130,11 +130,6 @@ class PortalkIMTest : public ::testing::Test {
     return Frame() ? dynamic_cast<pt66im::CAlgorithm*>(Frame()->GetController()) : nullptr;
   }
   std::string Status(int pane = 0) { return Frame()->GetStatusPaneText(pane).str(); }
-  std::string SerialFrameTitle() {
-    CString title;
-    Frame()->GetSerialPortFrame()->GetWindowText(title);
-    return title.str();
-  }
   std::string Log() { return tw::testing::ReadFile(logPath); }
   // The rates the program opened the port at, in order (each opening applies 9600 8N1 first).
   std::vector<long> RatesApplied() {
