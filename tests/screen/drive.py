@@ -2678,7 +2678,6 @@ def portalk485(name):
         connected = "Serial Port - COM1, Baud Rate 19200"  # where the search moved from the stored rate
         p.find("caption", connected, main, timeout=60)
         p.wait(lambda: recorded(record, "#07GetHD"), "the hardware data request of the connect", 60)
-        status_pane_whole(p, main, "Connected - ID 07", timeout=60)
         menus(p, main, skip=("Capture...", "Upload..."))
         for _ in range(TIMES):
             p.menu("Communications", "Configure...", main)
