@@ -58,12 +58,20 @@ bool CSuperComReadWrite::CloseLocked() {
   return true;
 }
 
-void CSuperComReadWrite::NotifyPortState(int opened) {
+std::string LineGoneText(int port) {
+  return tw::os::CrtFormat("COM%d is gone - the port was closed.", port + 1);
+}
+
+std::string PortNotOpenText(int port) {
+  return tw::os::CrtFormat("COM%d is not open - nothing was sent.", port + 1);
+}
+
+void CSuperComReadWrite::NotifyPortState(int opened, WPARAM why) {
   if (!opened && m_bShuttingDown) return;
   CLinkReceiver* receiver = m_pReceiver.load();
   if (receiver == nullptr) return;
   const HWND window = receiver->GetLinkWindow();
-  if (window != nullptr) ::SendMessage(window, WM_PORT_OPENED_OR_CLOSED, 0, opened);
+  if (window != nullptr) ::SendMessage(window, WM_PORT_OPENED_OR_CLOSED, why, opened);
 }
 
 void CSuperComReadWrite::SendFailureText(const std::string& text) {
@@ -331,7 +339,7 @@ void CSuperComReadWrite::CloseIfLineGone() {
   if (!closed) return;
   Log(CDiagnostics::LOG_WARNINGS,
       tw::os::CrtFormat("CSuperComReadWrite - the line of COM%d is gone; the port was closed.", m_nPort.load() + 1));
-  NotifyPortState(0);
+  NotifyPortState(0, kPortLineGone);
 }
 
 DWORD CSuperComReadWrite::ThreadFunction() {

@@ -29,9 +29,18 @@
 namespace TWTerminal {
 
 // Messages to the controller's window.
-inline constexpr UINT WM_PORT_OPENED_OR_CLOSED = 0x5F7;  // 0, 1 opened or 0 closed (sent)
+inline constexpr UINT WM_PORT_OPENED_OR_CLOSED = 0x5F7;  // 0 or kPortLineGone, 1 opened or 0 closed (sent)
 inline constexpr UINT WM_PORT_OPEN_EXCEPTION = 0x610;    // 0, 0 (posted)
 inline constexpr UINT WM_PORT_FAILURE_TEXT = 1043;       // 0 (box style), the text: why the port did not open (sent)
+
+// wParam of a close that the line made (cable pulled, adapter unplugged),
+// not the program: a person at the window is told of it.
+inline constexpr WPARAM kPortLineGone = 1;
+
+// What the window tells a person when the line of the port (index) went.
+std::string LineGoneText(int port);
+// What it tells a person whose typed line found the port (index) closed.
+std::string PortNotOpenText(int port);
 
 // The sizes, FIFO depth and RI guard of the full opening.
 inline constexpr LONG kLinkReceiveBufferSize = 32767;
@@ -125,7 +134,7 @@ class CSuperComReadWrite : public TWUtility::CThreadBase {
   void SendFailureText(const std::string& text);
   // Tells the controller's window that the port was opened or closed. Never
   // under the lock.
-  void NotifyPortState(int opened);
+  void NotifyPortState(int opened, WPARAM why = 0);
   // Under one hold of the lock: the characters waiting, at most `max`,
   // into `out`; how many.
   int ReadWaiting(char* out, int max);

@@ -9,9 +9,13 @@ int CTerminalProgressBar::CreatePortalk92ProgressBar(CWnd* parent) {
   return 1;
 }
 
-void CTerminalProgressBar::BeginTimedUpdates() { SetTimer(kTimer, kPeriodMs); }
+void CTerminalProgressBar::BeginTimedUpdates() {
+  m_bStepping = true;
+  SetTimer(kTimer, kPeriodMs);
+}
 
 void CTerminalProgressBar::EndTimedUpdates() {
+  m_bStepping = false;
   KillTimer(kTimer);
   SetPos(0);
 }
@@ -21,8 +25,10 @@ void CTerminalProgressBar::OnTimer(UINT_PTR id) {
     CProgressCtrl::OnTimer(id);
     return;
   }
+  if (!m_bStepping) return;
   const int next = GetPos() + kStep;
   SetPos(next > kEnd ? 0 : next);
+  if (!m_bStepping) SetPos(0);  // the task ended meanwhile
 }
 
 }  // namespace TWTerminal

@@ -2743,8 +2743,10 @@ def portalk232(name):
 @scenario
 def portalk485(name):
     """Portalk485 against `SimulateInstrument --id 7` (an RS-485 line with
-    one instrument, ID 07) on COM1, port and rate stored: the ID search at
-    start-up finds it (the hardware data asked with "#07"); each menu
+    one instrument, ID 07, at 19200) on COM1, port and 9600 stored: the ID
+    search at start-up finds it at 19200 (the hardware data asked with
+    "#07"), the frame's caption painted with that rate and the status bar
+    with the ID; each menu
     opened; Configure opened and cancelled ten times, its buttons pressed
     (the fixed ID chosen and its edit typed into), then the automatic ID
     and OK; each option's check mark turned over and back; Set UTC time
@@ -2755,8 +2757,8 @@ def portalk485(name):
     Headless it says that nobody is at the screen and ends with 1."""
     p = Program("Portalk485", name)
     link, record = p.file("com1"), p.file("exchange.txt")
-    instrument = p.simulate("--type", "TWL66plus-RS485", "--id", "7", "--link", link, "--record", record,
-                            "--samples", "100")
+    instrument = p.simulate("--type", "TWL66plus-RS485", "--id", "7", "--baud", "19200", "--link", link,
+                            "--record", record, "--samples", "100")
     main, configure = "Portalk485", "Configure Communications"
     try:
         instrument.stdout.readline()  # the slave's name: the line answers
@@ -2767,8 +2769,8 @@ def portalk485(name):
             f.write("[RS485]\r\nSerialPort=0\r\nBaudRate=9600\r\nUseFixedID=0\r\n")
         p.start()
         p.window(main, timeout=30)
-        connected = "Serial Port - COM1, Baud Rate 9600"
-        p.find("caption", connected, main, timeout=30)
+        connected = "Serial Port - COM1, Baud Rate 19200"  # where the search moved from the stored rate
+        p.find("caption", connected, main, timeout=60)
         p.wait(lambda: recorded(record, "#07GetHD"), "the hardware data request of the connect", 60)
         menus(p, main, skip=("Capture...", "Upload..."))
         for _ in range(TIMES):
@@ -2935,9 +2937,9 @@ def portalkusb_terminal(name):
     opened; a command typed reaches the instrument; Set UTC time answered
     Yes sends the clock command, Set local time answered No sends none;
     Capture's save dialog cancelled; every other item of the menus; the
-    device unplugged, the caption says so, and plugged in again; File's Exit
-    ends it and lets the device go. Headless it says that nobody is at the
-    screen and ends with 1."""
+    device unplugged, the caption and the status bar say so, and plugged in
+    again; File's Exit ends it and lets the device go. Headless it says that
+    nobody is at the screen and ends with 1."""
     p = Program("PortalkUSB_Terminal", name)
     instrument, record = simulated_usb_twl97(p)
     main = "PortalkUSB Terminal"
@@ -2962,6 +2964,7 @@ def portalkusb_terminal(name):
         choose_each_menu_item(p, main, skip=("Capture...", "Set UTC time", "Set local time"))
         instrument.send_signal(signal.SIGUSR1)
         p.find("caption", "USB - Not Connected", main, timeout=30)
+        status_pane_whole(p, main, "The device TWL97 - 00042 is gone.")  # unplugged while idle: told
         instrument.send_signal(signal.SIGUSR2)
         p.menu("File", "Exit", main)
         p.ended(20)
@@ -4326,21 +4329,49 @@ for _part in range(TIMES // PORTALK_ROUNDS_EACH):
     portalk_menu_rounds(_part)
 
 
-def portalk_start_upload(p, first, last):
-    """Portalk started with the preset name "cast": connected, Upload
-    pressed, the range `first` to `last` typed and OK pressed."""
-    p.start("-r", "cast")
-    p.window(PORTALK, timeout=TIMEOUT + 3)
-    before = set(p.windows())
-    p.click("tool", "Connect", PORTALK)
-    portalk_settle(p, before)
-    p.click("tool", "Upload", PORTALK)
-    p.window("Upload Parameters")
-    for id, text in ((1003, first), (1005, last)):
-        p.press(p.find("edit", id=id, window="Upload Parameters"))
-        p.key("ctrl+a")
-        p.type(text)
-    p.click("button", "OK", "Upload Parameters")
+# The settings of a scan-range upload of a TWL 69plus, no header asked.
+TWL69PLUS_SCAN_RANGE = ("OptByScanRangeValue=True\r\nOpt1CastValue=False\r\nOpt1FileValue=False\r\n"
+                        "OptHeaderPromptValue=False\r\n")
+
+
+@contextlib.contextmanager
+def portalk_upload_session(name, first, last, preset="cast", instrument=("TWL69plus",),
+                           options=TWL69PLUS_SCAN_RANGE):
+    """Portalk against a simulated classic `instrument` (its type and
+    SimulateInstrument's further words) on COM 1, the instrument's
+    `options` in its section of the settings and the data folder the
+    scenario's; started with the upload file's name `preset` (none: the
+    upload asks for it), connected, Upload pressed, the range `first` to
+    `last` typed and OK pressed. Gives the program and the windows there
+    were before OK; the program and the simulator are ended when it is
+    left."""
+    p = Program("Portalk", name)
+    sim = None
+    try:
+        sim = simulated_instrument(p, instrument[0], "--commands", "classic", *instrument[1:])
+        os.makedirs(os.path.dirname(portalk_settings(p)), exist_ok=True)
+        with open(portalk_settings(p), "wb") as f:
+            f.write((f"Portalk Initialization 6.12\r\nLastInstType={instrument[0]}\r\nDataPath={p.folder}/\r\n"
+                     f"[{instrument[0]}]\r\n{options}").encode())
+        p.start(*(("-r", preset) if preset else ()))
+        p.window(PORTALK, timeout=TIMEOUT + 3)
+        before = set(p.windows())
+        p.click("tool", "Connect", PORTALK)
+        portalk_settle(p, before)
+        p.click("tool", "Upload", PORTALK)
+        p.window("Upload Parameters")
+        for id, text in ((1003, first), (1005, last)):
+            p.press(p.find("edit", id=id, window="Upload Parameters"))
+            p.key("ctrl+a")
+            p.type(text)
+        before = set(p.windows())
+        p.click("button", "OK", "Upload Parameters")
+        yield p, before
+    finally:
+        p.stop()
+        if sim:
+            sim.terminate()
+            sim.wait()
 
 
 def hex_scans(path):
@@ -4353,6 +4384,15 @@ def hex_scans(path):
     return data[end + 7:]
 
 
+def simulated_cast_scans(p, cast_type=3):
+    """The data lines of the cast a simulated classic instrument holds (SimulateCast's --type; 3 the TWL 69plus)."""
+    run = subprocess.run([os.path.join(BIN, "SimulateCast"), "--type", str(cast_type), "--out", p.file("simulated")],
+                         capture_output=True, env=p.env)
+    if run.returncode != 0:
+        raise Failure(f"SimulateCast failed: {run.stderr!r}")
+    return hex_scans(p.file("simulated.hex"))
+
+
 @scenario
 def portalk_upload(name):
     """Portalk given an upload file name with -r and a settings file for a
@@ -4360,16 +4400,7 @@ def portalk_upload(name):
     pressed, the range 1 to 1681 typed, the progress window shown; its Cancel
     clicked in the second block or later: the box says the upload stopped, and
     the file holds whole scans only, the simulated cast's first ones in order."""
-    p = Program("Portalk", name)
-    sim = None
-    try:
-        sim = simulated_instrument(p, "TWL69plus", "--commands", "classic")
-        os.makedirs(os.path.dirname(portalk_settings(p)), exist_ok=True)
-        with open(portalk_settings(p), "wb") as f:
-            f.write(("Portalk Initialization 6.12\r\nLastInstType=TWL69plus\r\nDataPath=" + p.folder + "/\r\n"
-                     "[TWL69plus]\r\nOptByScanRangeValue=True\r\nOpt1CastValue=False\r\nOpt1FileValue=False\r\n"
-                     "OptHeaderPromptValue=False\r\n").encode())
-        portalk_start_upload(p, "1", "1681")
+    with portalk_upload_session(name, "1", "1681") as (p, _):
         progress = "TWL69plus Upload progress"
         p.window(progress, timeout=30)
         # The first block of 341 scans takes some 9 s at 9600 baud; Cancel in a later one.
@@ -4386,24 +4417,47 @@ def portalk_upload(name):
         scans = uploaded.count(b"\r\n")
         if scans % 341 != 0 or not 341 <= scans < 1681:
             raise Failure(f"the upload file holds {scans} scans, not whole blocks of 341 short of the range")
-        run = subprocess.run([os.path.join(BIN, "SimulateCast"), "--type", "3", "--out", p.file("simulated")],
-                             capture_output=True, env=p.env)
-        if run.returncode != 0:
-            raise Failure(f"SimulateCast failed: {run.stderr!r}")
-        if not hex_scans(p.file("simulated.hex")).startswith(uploaded):
+        if not simulated_cast_scans(p).startswith(uploaded):
             raise Failure("the uploaded scans are not the simulated cast's first ones")
         print(f"        {PORTALK} | Upload | Cancel: stopped after scan {scans}, the file whole", file=p.log,
               flush=True)
         p.menu("File", "Exit", PORTALK)
         p.ended()
-    finally:
-        p.stop()
-        if sim:
-            sim.terminate()
-            sim.wait()
 
 
 LENGTH["portalk_upload"] = 60
+
+
+@scenario
+def portalk_upload_new_name(name):
+    """Portalk's upload asks for its file in an open dialog that does not
+    need the file to exist: a simulated classic TWL 69plus connected, Upload
+    pressed, the scans 1 to 20 asked, a name no file has yet typed into the
+    dialog and Return pressed: the dialog takes it, and the upload lands in
+    that file, the simulated cast's first 20 scans."""
+    with portalk_upload_session(name, "1", "20", preset=None) as (p, before):
+        target = p.file("newcast.hex")
+        dialog = p.wait(lambda: [w for w in (set(p.windows()) - before) | x_dialogs(before)],
+                        "the upload's file dialog", 30)[0]
+        p.type(target)
+        p.key("Return")
+        p.gone(dialog)  # taken, not answered that the file is not found
+
+        def landed():
+            try:
+                return hex_scans(target).count(b"\r\n") == 20
+            except (Failure, OSError):
+                return False
+        p.wait(lambda: landed() and "TWL69plus Upload progress" not in p.windows(), "the 20 scans in the new file", 60)
+        if not simulated_cast_scans(p).startswith(hex_scans(target)):
+            raise Failure("the uploaded scans are not the simulated cast's first ones")
+        print(f"        {PORTALK} | Upload into the new name {os.path.basename(target)}: 20 scans", file=p.log,
+              flush=True)
+        p.menu("File", "Exit", PORTALK)
+        p.ended()
+
+
+LENGTH["portalk_upload_new_name"] = 40
 
 
 # ---- the classic auto-fire terminal PortalkAF
@@ -4839,27 +4893,17 @@ def portalk_cast(name):
     upload ends; each cast streamed whole at its upload rate into a file of
     its own, cast001.hex and cast002.hex, whose lines are the simulated
     cast's scans that its header line names."""
-    p = Program("Portalk", name)
-    sim = None
-    try:
-        sim = simulated_instrument(p, "TWL72", "--commands", "classic", "--framing", "7E1", "--profiles", "3")
-        os.makedirs(os.path.dirname(portalk_settings(p)), exist_ok=True)
-        with open(portalk_settings(p), "wb") as f:
-            f.write(("Portalk Initialization 6.12\r\nLastInstType=TWL72\r\nDataPath=" + p.folder + "/\r\n"
-                     "[TWL72]\r\nBaud=9600\r\nUpBaud=19200\r\nTempSerial=4711\r\nCondSerial=4711\r\n"
-                     "OptByScanRangeValue=False\r\nOptByCastRangeValue=True\r\nOpt1CastValue=False\r\n"
-                     "Opt1FileValue=False\r\nOptHeaderPromptValue=False\r\n").encode())
-        portalk_start_upload(p, "1", "2")
+    by_cast = ("Baud=9600\r\nUpBaud=19200\r\nTempSerial=4711\r\nCondSerial=4711\r\nOptByScanRangeValue=False\r\n"
+               "OptByCastRangeValue=True\r\nOpt1CastValue=False\r\nOpt1FileValue=False\r\n"
+               "OptHeaderPromptValue=False\r\n")
+    with portalk_upload_session(name, "1", "2", instrument=("TWL72", "--framing", "7E1", "--profiles", "3"),
+                                options=by_cast) as (p, _):
         progress = "TWL72 Upload progress"
         p.window(progress, timeout=30)
         p.wait(lambda: progress not in p.windows(), "the upload ending", timeout=120)
         if "Portalk" in p.windows():
             raise Failure("the upload ended with a message box")
-        run = subprocess.run([os.path.join(BIN, "SimulateCast"), "--type", "5", "--out", p.file("simulated")],
-                             capture_output=True, env=p.env)
-        if run.returncode != 0:
-            raise Failure(f"SimulateCast failed: {run.stderr!r}")
-        simulated = hex_scans(p.file("simulated.hex")).split(b"\r\n")
+        simulated = simulated_cast_scans(p, 5).split(b"\r\n")
         for cast in (1, 2):
             path = p.file(f"cast{cast:03d}.hex")
             with open(path, "rb") as f:
@@ -4874,11 +4918,6 @@ def portalk_cast(name):
             print(f"        {PORTALK} | Upload | cast {cast}: scans {first} to {last} whole", file=p.log, flush=True)
         p.menu("File", "Exit", PORTALK)
         p.ended()
-    finally:
-        p.stop()
-        if sim:
-            sim.terminate()
-            sim.wait()
 
 
 LENGTH["portalk_cast"] = 60

@@ -397,7 +397,7 @@ void CAlgorithm::OnTimer(UINT_PTR id) {
   TWTerminal::CAlgorithm::OnTimer(id);
 }
 
-void CAlgorithm::OnPortOpenedOrClosed(int opened) {
+void CAlgorithm::OnPortOpenedOrClosed(int opened, WPARAM why) {
   if (CFrameWnd* frame = GetParentFrame()) {
     char title[96];
     if (opened && m_pLink)
@@ -406,6 +406,9 @@ void CAlgorithm::OnPortOpenedOrClosed(int opened) {
       std::snprintf(title, sizeof title, "Serial Port - Not Connected");
     frame->SetWindowText(title);
   }
+  // Nothing running will report it: the person is told here, with the port.
+  if (!opened && why == TWTerminal::kPortLineGone && IsIdle() && m_pLink)
+    SetStatus(TWTerminal::LineGoneText(m_pLink->GetPort()).c_str());
   if (!opened && m_bUnloadOnClose && m_nConnectState == kConnectIdle) PostToCommandView(WM_LOAD_COMMAND_SET, 0, 0);
 }
 
@@ -417,7 +420,9 @@ void CAlgorithm::OnCommandProcessorReport(int code) {
 void CAlgorithm::OnTypedKey(int key) {
   if (!m_pLink) return;
   if (key == '\r') {
-    m_pLink->SendString("\r\n", kRequestPauseMs);
+    // A line typed with the port closed went nowhere: the person is told so.
+    if (!m_pLink->SendString("\r\n", kRequestPauseMs) && !m_pLink->IsSerialPortConnected())
+      SetStatus(TWTerminal::PortNotOpenText(m_pLink->GetPort()).c_str());
   } else if (key == '\t') {
     if (CPortalk95MainFrm* frame = GetMainFrame(); frame && frame->GetSendCommandsFrame())
       frame->GetSendCommandsFrame()->SetFocus();
@@ -436,7 +441,7 @@ void CAlgorithm::OnUploadWakeUp() {
 LRESULT CAlgorithm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CONTROLLER_FINAL_CONSTRUCT: return OnFinalConstruct();
-    case TWTerminal::WM_PORT_OPENED_OR_CLOSED: OnPortOpenedOrClosed(static_cast<int>(lParam)); return 0;
+    case TWTerminal::WM_PORT_OPENED_OR_CLOSED: OnPortOpenedOrClosed(static_cast<int>(lParam), wParam); return 0;
     case TWTerminal::WM_PARSER_REPORT: OnCommandProcessorReport(static_cast<int>(wParam)); return 0;
     case TWTerminal::WM_PORT_OPEN_EXCEPTION:
       if (m_nConnectState != kConnectIdle) CancelConnect();

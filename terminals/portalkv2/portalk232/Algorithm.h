@@ -209,7 +209,7 @@ class CAlgorithm : public TWTerminal::CAlgorithm, public IShellController {
   virtual void SendConfigurationDataRequest();
 
   LRESULT OnFinalConstruct();
-  void OnPortOpenedOrClosed(int opened);
+  void OnPortOpenedOrClosed(int opened, WPARAM why);
   void OnCommandProcessorReport(int code);
   void OnTypedKey(int key);
   void OnUploadWakeUp();

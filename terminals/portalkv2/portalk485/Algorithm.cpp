@@ -350,7 +350,7 @@ void CAlgorithm::OnTimer(UINT_PTR id) {
   TWTerminal::CAlgorithm::OnTimer(id);
 }
 
-void CAlgorithm::OnPortOpenedOrClosed(int opened) {
+void CAlgorithm::OnPortOpenedOrClosed(int opened, WPARAM why) {
   if (CFrameWnd* frame = GetParentFrame()) {
     char title[96];
     if (opened && m_pLink)
@@ -359,6 +359,9 @@ void CAlgorithm::OnPortOpenedOrClosed(int opened) {
       std::snprintf(title, sizeof title, "Serial Port - Not Connected");
     frame->SetWindowText(title);
   }
+  // Nothing running will report it: the person is told here, with the port.
+  if (!opened && why == TWTerminal::kPortLineGone && IsIdle() && m_pLink)
+    SetStatus(TWTerminal::LineGoneText(m_pLink->GetPort()).c_str());
   if (!opened && m_bUnloadOnClose && m_nConnectState == kConnectIdle) PostToCommandView(WM_LOAD_COMMAND_SET, 0, 0);
 }
 
@@ -379,7 +382,9 @@ void CAlgorithm::OnParserReport(int code, unsigned sequence) {
 void CAlgorithm::OnTypedKey(int key) {
   if (!m_pLink) return;
   if (key == '\r') {
-    m_pLink->SendString("\r\n", kTypedLinePauseMs);
+    // A line typed with the port closed went nowhere: the person is told so.
+    if (!m_pLink->SendString("\r\n", kTypedLinePauseMs) && !m_pLink->IsSerialPortConnected())
+      SetStatus(TWTerminal::PortNotOpenText(m_pLink->GetPort()).c_str());
   } else if (key == '\t') {
     if (CPortalk95MainFrm* frame = GetMainFrame(); frame && frame->GetSendCommandsFrame())
       frame->GetSendCommandsFrame()->SetFocus();
@@ -392,7 +397,7 @@ void CAlgorithm::OnTypedKey(int key) {
 LRESULT CAlgorithm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CONTROLLER_FINAL_CONSTRUCT: return OnFinalConstruct();
-    case TWTerminal::WM_PORT_OPENED_OR_CLOSED: OnPortOpenedOrClosed(static_cast<int>(lParam)); return 0;
+    case TWTerminal::WM_PORT_OPENED_OR_CLOSED: OnPortOpenedOrClosed(static_cast<int>(lParam), wParam); return 0;
     case TWTerminal::WM_PARSER_REPORT:
       OnParserReport(static_cast<int>(wParam), static_cast<unsigned>(lParam));
       return 0;

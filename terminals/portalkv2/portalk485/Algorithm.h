@@ -190,7 +190,7 @@ class CAlgorithm : public TWTerminal::CAlgorithm, public PT95::IShellController,
 
  private:
   LRESULT OnFinalConstruct();
-  void OnPortOpenedOrClosed(int opened);
+  void OnPortOpenedOrClosed(int opened, WPARAM why);
   void OnParserReport(int code, unsigned sequence);
   void OnTypedKey(int key);
   LRESULT OnUploadDialog(WPARAM wParam, LPARAM lParam);

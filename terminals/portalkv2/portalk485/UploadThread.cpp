@@ -106,7 +106,6 @@ void CUploadThread::BeginRun() {
 DWORD CUploadThread::ThreadFunction() {
   BeginRun();
   TWTerminal::CTerminalProgressBar* progress = ProgressBar();
-  bool timedUpdates = false;
   const auto run = [&]() -> bool {
     m_controller.BeginUploadTask();
     WakeUp();
@@ -133,7 +132,6 @@ DWORD CUploadThread::ThreadFunction() {
     m_controller.SetEcho(0);
     if (progress) {
       progress->BeginTimedUpdates();
-      timedUpdates = true;
     }
     Status(0, "Writing Instrument State");
     if (!WriteInstrumentState()) return false;
@@ -155,15 +153,16 @@ DWORD CUploadThread::ThreadFunction() {
     m_strFinalText = "Upload completed.";
     return true;
   };
-  FinishRun(run(), timedUpdates);
+  FinishRun(run());
   return 0;
 }
 
-void CUploadThread::FinishRun(bool success, bool timedUpdates) {
+void CUploadThread::FinishRun(bool success) {
   if (!success && Cancelled() && m_strFinalText == "Upload failed - see Diagnostics.")
     m_strFinalText = "Upload cancelled.";
   m_controller.SetEcho(1);
-  if (TWTerminal::CTerminalProgressBar* progress = ProgressBar(); progress && timedUpdates) progress->EndTimedUpdates();
+  // Every end stops the bar, wherever the run stopped: one that never started it is left empty too.
+  if (TWTerminal::CTerminalProgressBar* progress = ProgressBar()) progress->EndTimedUpdates();
   m_controller.EndUploadTask();
   m_controller.PostToCommandView(WM_COMMAND_VIEW_UPLOAD, 0, 0);
   Status(0, m_strFinalText);

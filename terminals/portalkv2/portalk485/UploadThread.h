@@ -119,8 +119,9 @@ class CUploadThread : public TWUtility::CThreadBase {
   int Convert(const std::string& path);
   void ReportCut(const TWTerminal::CUploadDataFile& file, long long start, long long count);
   TWTerminal::CTerminalProgressBar* ProgressBar() const;
-  // The end of a run, whatever it gave: the flags, the command view, the status panes, the state file.
-  void FinishRun(bool success, bool timedUpdates);
+  // The end of a run, whatever it gave: the progress bar, the flags, the command view, the status panes, the
+  // state file.
+  void FinishRun(bool success);
 
   IUploadController& m_controller;
   TWTerminal::CUploadParameters* m_pParameters;

@@ -95,7 +95,6 @@ void CUploadThread::SettleImm(int ms) {
 DWORD CUploadThread::ThreadFunction() {
   BeginRun();
   m_strFirmwareVersion.clear();
-  bool timedUpdates = false;
   const auto run = [&]() -> bool {
     m_controller.BeginUploadTask();
     for (int tries = 0; tries < kTries; ++tries) {
@@ -142,10 +141,7 @@ DWORD CUploadThread::ThreadFunction() {
     }
     m_im.WaitForModemPrompt(kSettleMs);
     Status(0, "Initializing the file.");
-    if (TWTerminal::CTerminalProgressBar* progress = ProgressBar()) {
-      progress->BeginTimedUpdates();
-      timedUpdates = true;
-    }
+    if (TWTerminal::CTerminalProgressBar* progress = ProgressBar()) progress->BeginTimedUpdates();
     Status(0, "Writing Instrument State");
     if (!WriteInstrumentState()) return false;
     if (m_nConvertType == TWTerminal::CONVERT_MINNOW) SetMinnowTextUpload();
@@ -165,7 +161,7 @@ DWORD CUploadThread::ThreadFunction() {
     m_strFinalText = "Upload completed.";
     return true;
   };
-  FinishRun(run(), timedUpdates);
+  FinishRun(run());
   return 0;
 }
 

@@ -32,6 +32,7 @@ namespace {
 
 constexpr char kCaption[] = "PortalkUSB Terminal";
 constexpr char kNotFound[] = "<NOT_FOUND>";
+constexpr char kConnectFirst[] = "Please connect to a device first.";
 
 void Inform(CWnd* owner, const char* text) {
   ::MessageBox(owner ? owner->GetSafeHwnd() : nullptr, text, kCaption, MB_OK | MB_ICONINFORMATION);
@@ -156,7 +157,11 @@ int CAlgorithm::Connect() {
 }
 
 void CAlgorithm::OnTypedChar(char c) {
-  if (m_hDevice == INVALID_HANDLE_VALUE) return;
+  if (m_hDevice == INVALID_HANDLE_VALUE) {
+    // Nothing is kept or sent, but a line ended with nothing open is answered.
+    if (c == '\r') SetStatusText(0, kConnectFirst);
+    return;
+  }
   // A line that reaches 256 characters without a carriage return is dropped.
   if (m_strTypedLine.size() % 256 == 0) m_strTypedLine.clear();
   switch (c) {
@@ -183,7 +188,7 @@ void CAlgorithm::OnTypedChar(char c) {
 int CAlgorithm::SendCommand(const char* text, int /*flag*/) {
   CWaitCursor wait;
   if (m_hDevice == INVALID_HANDLE_VALUE) {
-    Inform(this, "Please connect to a device first.");
+    Inform(this, kConnectFirst);
     return 0;
   }
   const std::string command = text ? text : "";
@@ -200,6 +205,7 @@ int CAlgorithm::SendCommand(const char* text, int /*flag*/) {
     // Nothing will come back to end the command: the pane is given its controls again.
     m_bBusy = false;
     TellCommandFinished();
+    if (m_bReaderEnded) SetStatusText(0, kConnectFirst);  // the device went: the log alone would not say so
     return 0;
   }
   return 1;
@@ -239,7 +245,7 @@ void CAlgorithm::TellCommandFinished() {
 int CAlgorithm::SetTime(int utc) {
   CWaitCursor wait;
   if (m_hDevice == INVALID_HANDLE_VALUE) {
-    Inform(this, "Please connect to a device first.");
+    Inform(this, kConnectFirst);
     return 0;
   }
   SetLastError(ERROR_SUCCESS);
@@ -324,7 +330,11 @@ int CAlgorithm::OnExecuted() {
 }
 
 void CAlgorithm::OnReaderEnded() {
+  m_bReaderEnded = true;
   SetTerminalCaption(kNotConnectedCaption);
+  SetStatusText(0, DeviceGoneText(DeviceName(m_commandLine.m_strSymbolicLink.str(), m_commandLine.m_strDeviceType.str(),
+                                             m_commandLine.m_strSerialNumber.str()))
+                       .c_str());
   // The device has gone: a command that runs will never see its end tag.
   if (m_bBusy) {
     m_bBusy = false;

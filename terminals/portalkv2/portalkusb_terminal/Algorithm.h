@@ -102,6 +102,7 @@ class CAlgorithm : public CWnd, public PT95::IShellController {
   const CCommandLineInfoUSB& m_commandLine;
   bool m_bBusy = false;
   bool m_bConnected = false;
+  bool m_bReaderEnded = false;  // the device went: nothing more comes, and writes fail
   CUSBCharQueue m_queue;
   std::unique_ptr<CUSBCharQueueThread> m_pQueueThread;
   std::unique_ptr<CUSBReaderThread> m_pReaderThread;

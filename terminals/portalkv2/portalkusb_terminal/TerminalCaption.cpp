@@ -18,12 +18,18 @@ std::string DeviceTextOfLink(const std::string& link) {
   return text;
 }
 
-std::string ConnectedCaption(const std::string& link, const std::string& deviceType, const std::string& serialNumber) {
+std::string DeviceName(const std::string& link, const std::string& deviceType, const std::string& serialNumber) {
   if (!deviceType.empty() && !serialNumber.empty()) {
     const std::string shortSerial = serialNumber.size() > 5 ? serialNumber.substr(serialNumber.size() - 5) : serialNumber;
-    return "Connected to " + deviceType + " - " + shortSerial;
+    return deviceType + " - " + shortSerial;
   }
-  return "Connected to " + DeviceTextOfLink(link);
+  return DeviceTextOfLink(link);
 }
+
+std::string ConnectedCaption(const std::string& link, const std::string& deviceType, const std::string& serialNumber) {
+  return "Connected to " + DeviceName(link, deviceType, serialNumber);
+}
+
+std::string DeviceGoneText(const std::string& deviceName) { return "The device " + deviceName + " is gone."; }
 
 }  // namespace portalkUSB

@@ -11,7 +11,11 @@ namespace portalkUSB {
 // of 10 characters or fewer; without a "{" after the fourth character the
 // "#" stay.
 std::string DeviceTextOfLink(const std::string& link);
+// "<type> - <last five of the serial number>" when both are known, else the device text of the link.
+std::string DeviceName(const std::string& link, const std::string& deviceType, const std::string& serialNumber);
 std::string ConnectedCaption(const std::string& link, const std::string& deviceType, const std::string& serialNumber);
+// What the window tells a person when the device went while the terminal was open.
+std::string DeviceGoneText(const std::string& deviceName);
 
 inline constexpr char kNotConnectedCaption[] = "USB - Not Connected";
 

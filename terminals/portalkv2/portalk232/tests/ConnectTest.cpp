@@ -3,6 +3,7 @@
 // the command set of the device type, and each way a connect fails.
 #include <filesystem>
 
+#include "terminal/link/PortalkEdit.h"
 #include "terminals/portalkv2/portalk232/tests/Portalk232Harness.h"
 
 namespace p232test {
@@ -151,6 +152,23 @@ TEST_F(Connecting, AHangUpDuringTheConnectReportsThePortClosed) {
   EXPECT_EQ(SerialFrameTitle(), "Serial Port - Not Connected");
   EXPECT_NE(Log().find("the line of COM1 is gone; the port was closed."), std::string::npos) << Log();
   EXPECT_NE(Status().find("Failed to"), std::string::npos) << Status();
+}
+
+// Pulled while nothing runs: the frame and the status bar say so, with the port.
+TEST_F(Connecting, ALineGoneWhileIdleIsToldWithItsPort) {
+  StartInstrument(Options(9600));
+  StartWithStoredRate("9600");
+  ASSERT_TRUE(Connect());
+  ASSERT_TRUE(PumpUntil([&] { return CommandSetLoaded(); }));
+  Frame()->SetStatusPaneText(0, "Upload completed.");  // what an earlier task left
+  instrument->Line().HangUp();
+  ASSERT_TRUE(PumpUntil([&] { return SerialFrameTitle() == "Serial Port - Not Connected"; }));
+  EXPECT_EQ(Status(), "COM1 is gone - the port was closed.");
+  EXPECT_TRUE(PumpUntil([&] { return !CommandSetLoaded(); }));
+  // A line typed now is answered.
+  for (char c : std::string("GetSD\r"))
+    Controller()->SendMessage(TWTerminal::WM_PORTALK_EDIT_TYPED_CHAR, static_cast<WPARAM>(c), 0);
+  EXPECT_EQ(Status(), "COM1 is not open - nothing was sent.");
 }
 
 }  // namespace

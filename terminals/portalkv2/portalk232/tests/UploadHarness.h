@@ -35,6 +35,15 @@ inline std::string MemoryOf(const std::string& path) {
   return reader.ParseAndConvert() ? reader.bytes : "<refused>";
 }
 
+// However an upload ended, the main frame's progress bar stands still and
+// empty: nothing on the screen says that work goes on.
+inline void ExpectProgressBarStoppedEmpty(PT95::CPortalk95MainFrm* frame) {
+  TWTerminal::CTerminalProgressBar* bar = frame ? frame->GetProgressBar() : nullptr;
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(bar->IsStepping());
+  EXPECT_EQ(bar->GetPos(), 0);
+}
+
 // A data file with the instrument's clock, which the run's time sets, shown as "[clock]".
 inline std::string WithoutClock(std::string text) {
   for (std::size_t d = text.find("<DateTime>"); d != std::string::npos; d = text.find("<DateTime>", d + 1)) {

@@ -29,10 +29,16 @@ TEST_F(Portalk485Test, TheIdSearchFromAStoredRateFindsTheInstrumentAtItsOwnAndSt
   EXPECT_EQ(Key(TWTerminal::KEY_BAUD_RATE), "19200");
   EXPECT_EQ(Key(TWTerminal::KEY_USE_FIXED_ID), "0");
   EXPECT_EQ(Status(), "");
+  EXPECT_EQ(SerialFrameTitle(), "Serial Port - COM1, Baud Rate 19200");
   // The pair beside the program: the global set with "!07", the device set with "#07".
   EXPECT_TRUE(PumpUntil([&] { return CommandSetLoaded(); }));
   EXPECT_EQ(View()->FormatPrefix('!'), "!07");
   EXPECT_EQ(View()->FormatPrefix('#'), "#07");
+
+  // Pulled while nothing runs: the frame and the status bar say so, with the port.
+  instrument->Line().HangUp();
+  ASSERT_TRUE(PumpUntil([&] { return SerialFrameTitle() == "Serial Port - Not Connected"; }));
+  EXPECT_EQ(Status(), "COM1 is gone - the port was closed.");
 }
 
 TEST_F(Portalk485Test, AnAnswerWithOneDigitIsNoIdAndAbortEndsTheSearchAfterItsTry) {

@@ -117,6 +117,11 @@ class Portalk485Test : public ::testing::Test {
     return Frame() ? dynamic_cast<PT485::CCommandView*>(Frame()->GetCommandView()) : nullptr;
   }
   std::string Status(int pane = 0) { return Frame()->GetStatusPaneText(pane).str(); }
+  std::string SerialFrameTitle() {
+    CString title;
+    Frame()->GetSerialPortFrame()->GetWindowText(title);
+    return title.str();
+  }
   std::string Log() { return tw::testing::ReadFile(logPath); }
   // The rates the line saw the program open the port at, in order (each
   // opening applies the layer's 9600 8N1 first, then the program's rate).

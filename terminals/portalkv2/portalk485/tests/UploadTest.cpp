@@ -34,11 +34,12 @@ void ExpectFormatChoice(HWND page, bool shown, int checked) {
 class Uploading : public Portalk485Test {
  protected:
   // Instrument `id` of a line with `ids`, holding 2500 bytes (100 samples of 25), the program connected to it.
-  void StartConnected(std::vector<int> ids, int id, const char* type = "TWL66plus-RS485", uint32_t samples = 100) {
+  void StartConnected(std::vector<int> ids, int id, const char* type = "TWL66plus-RS485", uint32_t samples = 100,
+                      const char* headerChoice = "0") {
     StartLine(Line(std::move(ids), 9600, type),
               std::make_unique<tw::instruments::CSeededMemoryImage>(samples, 25, 1, 11));
     StoreLink("9600", id);
-    Write(12, "0");  // no header asked
+    Write(12, headerChoice);  // "0": no header asked
     StartProgram({});
     ASSERT_TRUE(WaitForConnectEnd());
     ASSERT_TRUE(Controller()->IsIdKnown());
@@ -108,6 +109,7 @@ TEST_F(Uploading, TheBlocksAreAskedInOrderAndTheFileHoldsTheMemory) {
   for (const std::string& r : Requests(7)) EXPECT_EQ(r.rfind("SetUploadType", 0), std::string::npos) << r;
   // The state file was the run's own and is gone.
   EXPECT_FALSE(std::filesystem::exists(TWTerminal::CUploadDataFile::PartialPathOf(path)));
+  p232test::ExpectProgressBarStoppedEmpty(Frame());
 }
 
 TEST_F(Uploading, AnOxbowsPageOffersNoFormatItsBlocksComeAsTextAndTheFileIsTheGoldenOne) {
@@ -156,6 +158,7 @@ TEST_F(Uploading, AChecksumFailureIsAskedTwiceMoreThenHalvedUntilBelowThirtyTwo)
   EXPECT_EQ(Status(), "Upload failed - 0 of 2500 bytes, the first missing at address 0.");
   EXPECT_FALSE(std::filesystem::exists(Path("failed.xml")));
   EXPECT_TRUE(std::filesystem::exists(TWTerminal::CUploadDataFile::PartialPathOf(Path("failed.xml"))));
+  p232test::ExpectProgressBarStoppedEmpty(Frame());
 }
 
 TEST_F(Uploading, AnEmptyMemoryEndsTheUploadBeforeTheDialog) {
@@ -244,6 +247,15 @@ TEST_F(Uploading, TwoInstrumentsOnTheLineOnlyTheAddressedOneAnswers) {
   EXPECT_EQ(p232test::MemoryOf(Path("five.xml")), memory);
   EXPECT_TRUE(instrument->Member(7)->Commands().empty());
   for (const auto& e : instrument->Rs485()->Exchanges()) EXPECT_NE(e.id, 7) << e.bytes;
+}
+
+TEST_F(Uploading, TheHeaderQuestionCancelledStopsAndEmptiesTheProgressBar) {
+  StartConnected({7}, 7, "TWL66plus-RS485", 100, "1");  // the header asked
+  ASSERT_TRUE(RunUpload(Path("cancelled.xml"), "1000", [&](HWND) {
+    driver.OnDialog("Header Information", [&](HWND d) { EXPECT_TRUE(driver.Click(d, IDCANCEL)); });
+  }));
+  EXPECT_EQ(Status(), "Upload cancelled at user's request.") << Log();
+  p232test::ExpectProgressBarStoppedEmpty(Frame());
 }
 
 }  // namespace

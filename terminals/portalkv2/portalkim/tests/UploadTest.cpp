@@ -167,6 +167,7 @@ TEST_F(Uploading, TheAddressedInstrumentsMemoryComesInBlocksOfEightHundred) {
   EXPECT_NE(std::find(seven.begin(), seven.end(), "uploadData:2400,100\r\n"), seven.end());
   for (const std::string& command : Commands(5)) EXPECT_EQ(command.rfind("uploadData", 0), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(TWTerminal::CUploadDataFile::PartialPathOf(path)));
+  p232test::ExpectProgressBarStoppedEmpty(Frame());
 }
 
 TEST_F(Uploading, ATwl81IsToldToUploadTextBeforeTheBlocks) {
@@ -276,6 +277,7 @@ TEST_F(Uploading, ACutInductiveLineEndsTheUploadFailedWithThePartialFileKept) {
   EXPECT_NE(partial.find("<InstrumentRawData>"), std::string::npos) << partial.size();
   // Nothing was converted.
   EXPECT_FALSE(std::filesystem::exists(Path("cut.hex")));
+  p232test::ExpectProgressBarStoppedEmpty(Frame());
 }
 
 TEST_F(Uploading, AnExistingFileIsOverwrittenOnlyAfterThePortalkUploadQuestion) {

@@ -64,17 +64,30 @@ TEST(ExecutedMatcher, FindsTheTagOnceWhereverItBegins) {
   EXPECT_EQ(found, 3);
 }
 
-TEST_F(UsbTerminalTest, WithoutALinkNothingIsOpenedAndTypingIsIgnored) {
-  for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {"/SymbolicLink="}}) {
-    StartProgram(arguments);
+// Typing is not kept or sent, but the line typed is answered where the person looks.
+TEST_F(UsbTerminalTest, WithoutALinkNothingIsOpenedAndATypedLineIsAnswered) {
+  const std::string missing = root + "/no-such-device";
+  const struct {
+    std::vector<std::string> arguments;
+    std::string logged;
+  } cases[] = {
+      {{}, "ERROR: Missing required command line argument, 'SymbolicLink='."},
+      {{"/SymbolicLink="}, "ERROR: Command line argument 'SymbolicLink=' - zero string length."},
+      {{"/SymbolicLink=" + missing}, "ERROR: failed to open /SymbolicLink='" + missing + "'."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.logged);
+    StartProgram(c.arguments);
     EXPECT_EQ(TerminalCaption(), "USB - Not Connected");
     EXPECT_FALSE(Controller()->IsDeviceOpen());
-    Type("GetSD\r");
+    Type("GetSD");
+    EXPECT_EQ(Status(), "");
+    Type("\r");
     EXPECT_EQ(Controller()->GetTypedLine(), "");
+    EXPECT_EQ(Status(), "Please connect to a device first.");
+    EXPECT_TRUE(driver.Boxes().empty());
     EXPECT_FALSE(Enabled(PT95::ID_COMMAND_SET_UTC_TIME));
-    EXPECT_NE(Log().find(arguments.empty() ? "ERROR: Missing required command line argument, 'SymbolicLink='."
-                                           : "ERROR: Command line argument 'SymbolicLink=' - zero string length."),
-              std::string::npos);
+    EXPECT_NE(Log().find(c.logged), std::string::npos) << Log();
     Close();
     ASSERT_TRUE(PumpUntil([&] { return Frame() == nullptr || !Frame()->m_hWnd; }));
     tw::mfc::DestroyThreadWindows();
@@ -173,15 +186,18 @@ TEST_F(UsbTerminalTest, TheEndTagArrivingAByteAReadIsFoundOnceAndShown) {
 
 TEST_F(UsbTerminalTest, UnpluggedTheCaptionGoesBackAndLaterCommandsFail) {
   Plug();
-  StartOnDevice();
+  StartOnDevice({"/DeviceType=TWL97", "/SerialNumber=0970012345"});
   device->Unplug();
   ASSERT_TRUE(PumpUntil([&] { return TerminalCaption() == "USB - Not Connected"; }));
+  // Idle, nothing else would say it.
+  EXPECT_EQ(Status(), "The device TWL97 - 12345 is gone.");
   const std::string log = Log();
   EXPECT_TRUE(log.find("GetOverlappedResult failed, reading from USB device.") != std::string::npos ||
               log.find("Failed to read from the device.") != std::string::npos);
   const int finished = View()->GetCommandsFinished();
   EXPECT_EQ(Controller()->SendCommand("GetSD\r\n", 1), 0);
   EXPECT_NE(Log().find("WriteFile failed (1)."), std::string::npos);
+  EXPECT_EQ(Status(), "Please connect to a device first.");
   // The pane gets its controls back, and the clock commands too.
   ASSERT_TRUE(PumpUntil([&] { return View()->GetCommandsFinished() == finished + 1; }));
   EXPECT_FALSE(Controller()->IsBusy());

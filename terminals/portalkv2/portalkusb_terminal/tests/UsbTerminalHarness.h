@@ -114,6 +114,7 @@ class UsbTerminalTest : public ::testing::Test {
     Frame()->GetSerialPortFrame()->GetWindowText(title);
     return title.str();
   }
+  std::string Status(int pane = 0) { return Frame()->GetStatusPaneText(pane).str(); }
   std::string TerminalText() {
     char text[65536] = {};
     ::GetWindowText(Controller()->GetTerminalWindow(), text, sizeof text);
