@@ -311,7 +311,7 @@ TEST_F(AutoFireStackTest, TheTwl67plusV2IsProgrammedWithItsOwnCommands) {
   frame->Terminal()->beforeEachTick = nullptr;
   const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(2);
   while (!instrument->Classic()->DeploymentDone() && std::chrono::steady_clock::now() < bound) {
-    clock.Advance(250);
+    clock.Advance(1000);  // its logic takes each scan due in turn
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   const std::vector<SFiring> fired = instrument->Classic()->Firings();
