@@ -306,7 +306,6 @@ bool CTextDialectDevice::TakeFlowControl(char byte, IInstrumentOutput& out) {
   if (!m_model.castCommands) return false;
   SStream& s = m_stream;
   if (byte == kXoff) {
-    if (s.active && !s.held) ++m_halts;
     s.held = s.active;
     return true;
   }

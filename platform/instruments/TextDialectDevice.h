@@ -71,8 +71,6 @@ class CTextDialectDevice : public IInstrumentResponder {
   // Its own rate, as the line it is on starts (the model's otherwise); its
   // baud command changes it.
   void SetLineRate(long baud) { m_lineRate = baud; }
-  // The times an XOFF held a cast being sent.
-  uint64_t Halts() const { return m_halts; }
 
  protected:
   // A command the dialect itself does not know: true when answered, with the
@@ -142,7 +140,6 @@ class CTextDialectDevice : public IInstrumentResponder {
   };
   SStream m_stream;
   std::atomic<bool> m_streaming{false};
-  std::atomic<uint64_t> m_halts{0};
 
   mutable std::mutex m_lock;  // what the test threads read
   bool m_awake;
