@@ -105,7 +105,8 @@ class CTextDialectDevice : public IInstrumentResponder {
   void CastRange(uint32_t cast, uint32_t* first, uint32_t* last) const;
   // What is due of a cast being sent, by the pace of its rate.
   void Stream(uint64_t ticks, IInstrumentOutput& out);
-  // Flow control of a cast being sent (XOFF, XON, ESC): true when the byte was one.
+  // Flow control of a cast being sent: true for XOFF and XON, taken; an ESC
+  // ends the cast and goes on to the dialect.
   bool TakeFlowControl(char byte, IInstrumentOutput& out);
   void RecordClock(const std::string& command);
   void ExecuteLine(IInstrumentOutput& out);
