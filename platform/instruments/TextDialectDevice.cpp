@@ -16,8 +16,9 @@ namespace {
 constexpr char kEscape = 0x1B;
 constexpr char kXon = 17;
 constexpr char kXoff = 19;
-// How long after a cast command it starts the cast: the program sends the
-// command's line end and then sets its port to the rate the command named.
+// How long after a command naming a rate (a cast, a TWL 69's block) it starts
+// its answer: the program sends the command's line end and then sets its
+// port to the rate the command named.
 constexpr uint64_t kRateChangeMs = 400;
 // What goes out ahead of the line's pace, so that an XOFF holds it within a few lines.
 constexpr std::size_t kStreamAhead = 256;
@@ -38,6 +39,12 @@ std::string DateAndTime(std::time_t when) {
   std::snprintf(text, sizeof text, "%02d %s %04d  %02d:%02d:%02d", parts.tm_mday, kMonths[parts.tm_mon],
                 parts.tm_year + 1900, parts.tm_hour, parts.tm_min, parts.tm_sec);
   return text;
+}
+
+// The rate of a TWL 69's rate code (its "SB" command, its block command's digit); 0 for none.
+long Twl69Rate(long code) {
+  static const long kCodes[] = {0, 600, 1200, 9600, 19200, 38400, 4800};
+  return code >= 1 && code <= 6 ? kCodes[code] : 0;
 }
 
 }  // namespace
@@ -226,8 +233,7 @@ bool CTextDialectDevice::ExecuteBaud(const std::string& command, IInstrumentOutp
   const long number = std::stol(value);
   long baud = 0;
   if (prefix == "sb") {
-    static const long kCodes[] = {0, 600, 1200, 9600, 19200, 38400, 4800};
-    baud = number >= 1 && number <= 6 ? kCodes[number] : 0;
+    baud = Twl69Rate(number);
   } else if (prefix == "sr") {
     static const long kCodes[] = {0, 600, 1200, 9600, 4800};
     baud = number >= 1 && number <= 4 ? kCodes[number] : 0;
@@ -269,20 +275,24 @@ bool CTextDialectDevice::ExecuteCast(const std::string& name, IInstrumentOutput&
   }
   uint32_t first = 0, last = 0;
   CastRange(static_cast<uint32_t>(castNumber), &first, &last);
+  std::string text = "\r\n";
+  for (uint32_t i = first; i <= last; ++i)
+    text += cast->ScanText(static_cast<int>(i % static_cast<uint32_t>(cast->GetScanCount()))) + "\r\n";
+  StartStream(text + m_model.prompt, baud, out);
+  return true;
+}
+
+void CTextDialectDevice::StartStream(std::string text, long baud, IInstrumentOutput& out) {
   SStream stream;
   stream.active = true;
   stream.baud = baud;
-  stream.text = "\r\n";
-  for (uint32_t i = first; i <= last; ++i)
-    stream.text += cast->ScanText(static_cast<int>(i % static_cast<uint32_t>(cast->GetScanCount()))) + "\r\n";
-  stream.text += m_model.prompt;
-  // The echo goes at its own rate, the cast at the one asked once the
+  stream.text = std::move(text);
+  // The echo goes at its own rate, the answer at the one asked once the
   // program has sent its line end and followed.
   stream.paceStart = m_lastInput + kRateChangeMs;
   if (baud != LineRate()) out.SwitchRateAfterPending(baud);
   m_stream = std::move(stream);
   m_streaming = true;
-  return true;
 }
 
 void CTextDialectDevice::Stream(uint64_t ticks, IInstrumentOutput& out) {
@@ -302,8 +312,8 @@ void CTextDialectDevice::Stream(uint64_t ticks, IInstrumentOutput& out) {
 }
 
 bool CTextDialectDevice::TakeFlowControl(char byte, IInstrumentOutput& out) {
-  // Only a model that streams casts knows flow control (a subclass may have its own).
-  if (!m_model.castCommands) return false;
+  // Only a model that streams its answers knows flow control (a subclass may have its own).
+  if (!m_model.castCommands && !m_stream.active) return false;
   SStream& s = m_stream;
   if (byte == kXoff) {
     s.held = s.active;
@@ -353,7 +363,7 @@ bool CTextDialectDevice::ReadScanRange(const std::string& text, long* first, lon
   return true;
 }
 
-bool CTextDialectDevice::ExecuteScans(const std::string& name, std::string* reply) const {
+bool CTextDialectDevice::ExecuteScans(const std::string& name, std::string* reply, long* baud) const {
   std::shared_ptr<const CSimulatedCast> cast;
   {
     std::lock_guard<std::mutex> lock(m_lock);
@@ -361,9 +371,13 @@ bool CTextDialectDevice::ExecuteScans(const std::string& name, std::string* repl
   }
   if (!cast || name.rfind("dd", 0) != 0) return false;
   // A model whose rate is set by code ("SB") takes the code of the rate to
-  // send at before the range; the scans go at the line's own rate.
+  // send at before the range.
   std::string range = name.substr(2);
-  if (m_model.baudCommand && Lower(m_model.baudCommand) == "sb" && !range.empty()) range.erase(0, 1);
+  *baud = LineRate();
+  if (m_model.baudCommand && Lower(m_model.baudCommand) == "sb" && !range.empty()) {
+    if (const long rate = Twl69Rate(range[0] - '0')) *baud = rate;
+    range.erase(0, 1);
+  }
   long first = 0, last = 0;
   if (!ReadScanRange(range, &first, &last) || first > last || last >= static_cast<long>(m_samples) ||
       cast->GetScanCount() <= 0) {
@@ -443,7 +457,11 @@ void CTextDialectDevice::Execute(const std::string& command, IInstrumentOutput& 
     return Reply("CTD power on", out);
   }
   if (ExecuteOutputFormat(name)) return Reply("", out);
-  if (ExecuteScans(name, &reply)) return Reply(reply, out);
+  long baud = 0;
+  if (ExecuteScans(name, &reply, &baud)) {
+    if (baud == LineRate() || reply == "?CMD") return Reply(reply, out);
+    return StartStream("\r\n" + reply + "\r\n" + m_model.prompt, baud, out);
+  }
   if (ExecuteCast(name, out)) return;
   if (ExecuteMore(command, &reply)) return Reply(reply, out);
   Reply("unknown command: " + command, out);

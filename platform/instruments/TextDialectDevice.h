@@ -96,13 +96,16 @@ class CTextDialectDevice : public IInstrumentResponder {
   // "outputformat=<digit>" (lower case), kept and shown in the status.
   bool ExecuteOutputFormat(const std::string& name);
   // "dd<first>,<last>" over the memory's cast: true when answered.
-  bool ExecuteScans(const std::string& name, std::string* reply) const;
+  // `baud`: the rate to send them at (a TWL 69's code before the range).
+  bool ExecuteScans(const std::string& name, std::string* reply, long* baud) const;
   // The baud command of the model: true when answered.
   bool ExecuteBaud(const std::string& command, IInstrumentOutput& out);
   // A cast command of the model ("db3"): true when answered.
   bool ExecuteCast(const std::string& name, IInstrumentOutput& out);
   // Scans first to last (from 0) of the memory's cast `cast` (from 1) as its header tells them.
   void CastRange(uint32_t cast, uint32_t* first, uint32_t* last) const;
+  // Sends `text` at `baud`, paced, once the program has had time to follow.
+  void StartStream(std::string text, long baud, IInstrumentOutput& out);
   // What is due of a cast being sent, by the pace of its rate.
   void Stream(uint64_t ticks, IInstrumentOutput& out);
   // Flow control of a cast being sent: true for XOFF and XON, taken; an ESC

@@ -304,9 +304,9 @@ TEST_F(ScanUploads, ThroughTheSipperTheCtdIsUploadedTheSameWay) {
 // The logging CTDs of the text dialect behind the module (the stack's own,
 // as the demonstration gives them): every cast into its own file under its
 // header line as DH gave it, with the scans of the cast's DH range. The
-// TWL 69 echoes its block commands; the TWL 72 sends each cast whole for its
-// cast command, at the upload rate when it has another, or by "dd" blocks
-// with a firmware before 3.0.
+// TWL 69 echoes its block commands and sends each block at the rate its code
+// names; the TWL 72 sends each cast whole for its cast command, at the upload
+// rate when it has another, or by "dd" blocks with a firmware before 3.0.
 TEST_F(ScanUploads, TheTextDialectsCastsEachIntoItsFileWithTheScansOfItsHeader) {
   struct SCase {
     const char* title;
@@ -322,6 +322,7 @@ TEST_F(ScanUploads, TheTextDialectsCastsEachIntoItsFileWithTheScansOfItsHeader) 
   const SCase cases[] = {
       {"TWL 69plus", "TWL69plus", "TWL 69plus", kAFM69plus, -1, " samples ", 0, 1, "DD0,99"},
       {"TWL 69", "TWL69", "TWL 69", kAFM69, CTD_69, " samples ", 0, 1, "DD30,99"},
+      {"TWL 69 at 38400", "TWL69", "TWL 69", kAFM69, CTD_69, " samples ", 38400, 1, "DD50,332"},
       {"TWL 72 by cast", "TWL72", "TWL 72", kAFM72, CTD_72, " smpls ", 0, 1, "db1"},
       {"TWL 72 by cast at 38400", "TWL72", "TWL 72", kAFM72, CTD_72, " smpls ", 38400, 1, "da3"},
       {"TWL 72 by scans", "TWL72", "TWL 72", kAFM72, CTD_72, " smpls ", 0, 0, "dd0,99"},
@@ -347,6 +348,8 @@ TEST_F(ScanUploads, TheTextDialectsCastsEachIntoItsFileWithTheScansOfItsHeader) 
       s.m_UploadBaudRate = c.uploadBaud ? c.uploadBaud : s.m_BaudRate;
       s.m_FirmwareVersion = c.firmware;
       s.m_XMLConPath = configuration;
+      // At another rate, a cast a block: the port changes its rate twice a block.
+      if (c.uploadBaud) s.m_UploadBlockSize = 1000;
     });
     // The CTD changes its rate 400 ms after the command: time for the port to follow.
     clockStep = c.uploadBaud ? 1 : 5;
