@@ -158,6 +158,7 @@ IInstrumentResponder* CSimulatedInstrument::MakeStack(IInstrumentResponder* xmlI
       return xmlInstrument;
     }
     m_textCtd = std::make_unique<CTextDialectDevice>(*ctdModel, options.settings, options.profiles, options.samples);
+    m_textCtd->SetLineRate(ctd.line.baud);
     // The scans of a logging CTD's memory, as its upload asks for them.
     static const std::pair<const char*, int> kLoggers[] = {{"TWL69", CTD_69}, {"TWL69plus", CTD_69PLUS}, {"TWL72", CTD_72}};
     int loggerType = -1;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string_view>
+#include <utility>
 
 #include "platform/os/Clock.h"
 
@@ -13,6 +14,14 @@ namespace tw::instruments {
 namespace {
 
 constexpr char kEscape = 0x1B;
+constexpr char kXon = 17;
+constexpr char kXoff = 19;
+// How long after a command naming a rate (a cast, a TWL 69's block) it starts
+// its answer: the program sends the command's line end and then sets its
+// port to the rate the command named.
+constexpr uint64_t kRateChangeMs = 400;
+// What goes out ahead of the line's pace, so that an XOFF holds it within a few lines.
+constexpr std::size_t kStreamAhead = 256;
 constexpr std::string_view kOutputFormat = "outputformat = ";
 constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -30,6 +39,12 @@ std::string DateAndTime(std::time_t when) {
   std::snprintf(text, sizeof text, "%02d %s %04d  %02d:%02d:%02d", parts.tm_mday, kMonths[parts.tm_mon],
                 parts.tm_year + 1900, parts.tm_hour, parts.tm_min, parts.tm_sec);
   return text;
+}
+
+// The rate of a TWL 69's rate code (its "SB" command, its block command's digit); 0 for none.
+long Twl69Rate(long code) {
+  static const long kCodes[] = {0, 600, 1200, 9600, 19200, 38400, 4800};
+  return code >= 1 && code <= 6 ? kCodes[code] : 0;
 }
 
 }  // namespace
@@ -70,6 +85,7 @@ void CTextDialectDevice::OnTick(uint64_t ticks, IInstrumentOutput& out) {
     m_lineEndPending = false;
     ExecuteLine(out);
   }
+  Stream(ticks, out);
   if (m_settings.sleepAfterMs == 0 || ticks - m_lastInput < m_settings.sleepAfterMs) return;
   std::lock_guard<std::mutex> lock(m_lock);
   if (m_awake) {
@@ -108,6 +124,7 @@ void CTextDialectDevice::OnReceived(char byte, uint64_t ticks, IInstrumentOutput
     if (byte == '\n' && carriageReturnBefore) Reply("", out);
     return;
   }
+  if (TakeFlowControl(byte, out)) return;
   if (byte == kEscape) {
     out.DropPending();
     m_line.clear();
@@ -123,13 +140,13 @@ void CTextDialectDevice::OnReceived(char byte, uint64_t ticks, IInstrumentOutput
   if (m_lineEndPending) {
     m_lineEndPending = false;
     if (byte == '\n') {
-      if (m_settings.output.echo) out.Send(std::string(1, byte));
+      if (Echoes()) out.Send(std::string(1, byte));
       return ExecuteLine(out);
     }
     ExecuteLine(out);
   }
   if (TakeByte(byte, out)) return;
-  if (m_settings.output.echo) out.Send(std::string(1, byte));
+  if (Echoes()) out.Send(std::string(1, byte));
   if (byte == '\n' && carriageReturnBefore) return;
   if (byte == '\r') {
     m_lineEndPending = true;
@@ -216,8 +233,7 @@ bool CTextDialectDevice::ExecuteBaud(const std::string& command, IInstrumentOutp
   const long number = std::stol(value);
   long baud = 0;
   if (prefix == "sb") {
-    static const long kCodes[] = {0, 600, 1200, 9600, 19200, 38400, 4800};
-    baud = number >= 1 && number <= 6 ? kCodes[number] : 0;
+    baud = Twl69Rate(number);
   } else if (prefix == "sr") {
     static const long kCodes[] = {0, 600, 1200, 9600, 4800};
     baud = number >= 1 && number <= 4 ? kCodes[number] : 0;
@@ -231,7 +247,93 @@ bool CTextDialectDevice::ExecuteBaud(const std::string& command, IInstrumentOutp
   }
   Reply(prefix == "baud=" ? "changing baud rate to " + std::to_string(baud) : std::string(), out);
   out.SwitchRateAfterPending(baud);
+  m_lineRate = baud;
   return true;
+}
+
+bool CTextDialectDevice::ExecuteCast(const std::string& name, IInstrumentOutput& out) {
+  static const std::pair<const char*, long> kWords[] = {{"da", 38400}, {"db", 9600}, {"dc", 600}, {"de", 19200}};
+  if (!m_model.castCommands || name.size() < 3 || name.size() > 8) return false;
+  long baud = 0;
+  for (const auto& [word, rate] : kWords) baud = name.compare(0, 2, word) == 0 ? rate : baud;
+  const std::string number = name.substr(2);
+  if (!baud || number.find_first_not_of("0123456789") != std::string::npos) return false;
+  std::shared_ptr<const CSimulatedCast> cast;
+  std::string firmware;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    cast = m_memoryCast;
+    firmware = m_firmware.empty() ? m_model.firmware : m_firmware;
+  }
+  // A firmware before 3.0 has no cast commands.
+  const std::size_t version = firmware.find(" V ");
+  if (version == std::string::npos || std::atof(firmware.c_str() + version + 3) < 3.0) return false;
+  const long castNumber = std::stol(number);
+  if (!cast || cast->GetScanCount() <= 0 || castNumber < 1 || castNumber > static_cast<long>(m_casts)) {
+    Reply("?CMD", out);
+    return true;
+  }
+  uint32_t first = 0, last = 0;
+  CastRange(static_cast<uint32_t>(castNumber), &first, &last);
+  std::string text = "\r\n";
+  for (uint32_t i = first; i <= last; ++i)
+    text += cast->ScanText(static_cast<int>(i % static_cast<uint32_t>(cast->GetScanCount()))) + "\r\n";
+  StartStream(text + m_model.prompt, baud, out);
+  return true;
+}
+
+void CTextDialectDevice::StartStream(std::string text, long baud, IInstrumentOutput& out) {
+  SStream stream;
+  stream.active = true;
+  stream.baud = baud;
+  stream.text = std::move(text);
+  // The echo goes at its own rate, the answer at the one asked once the
+  // program has sent its line end and followed.
+  stream.paceStart = m_lastInput + kRateChangeMs;
+  if (baud != LineRate()) out.SwitchRateAfterPending(baud);
+  m_stream = std::move(stream);
+  m_streaming = true;
+}
+
+void CTextDialectDevice::Stream(uint64_t ticks, IInstrumentOutput& out) {
+  SStream& s = m_stream;
+  if (!s.active || s.held || ticks < s.paceStart) return;
+  const std::size_t due =
+      s.pacedFrom + static_cast<std::size_t>((ticks - s.paceStart) * static_cast<uint64_t>(s.baud) / 10000) + kStreamAhead;
+  while (s.sent < s.text.size() && s.sent < due) {
+    const std::string chunk = s.text.substr(s.sent, kStreamAhead);
+    out.Send(chunk);
+    s.sent += chunk.size();
+  }
+  if (s.sent < s.text.size()) return;
+  s.active = false;
+  m_streaming = false;
+  if (s.baud != LineRate()) out.SwitchRateAfterPending(LineRate());
+}
+
+bool CTextDialectDevice::TakeFlowControl(char byte, IInstrumentOutput& out) {
+  // Only a model that streams its answers knows flow control (a subclass may have its own).
+  if (!m_model.castCommands && !m_stream.active) return false;
+  SStream& s = m_stream;
+  if (byte == kXoff) {
+    s.held = s.active;
+    return true;
+  }
+  if (byte == kXon) {
+    if (s.held) {
+      // The time held is not owed: the pace starts again.
+      s.held = false;
+      s.paceStart = m_lastInput;
+      s.pacedFrom = s.sent;
+    }
+    return true;
+  }
+  if (byte == kEscape && s.active) {
+    s.active = false;
+    m_streaming = false;
+    if (s.baud != LineRate()) out.SwitchRateAfterPending(LineRate());
+  }
+  return false;
 }
 
 bool CTextDialectDevice::ExecuteOutputFormat(const std::string& name) {
@@ -261,7 +363,7 @@ bool CTextDialectDevice::ReadScanRange(const std::string& text, long* first, lon
   return true;
 }
 
-bool CTextDialectDevice::ExecuteScans(const std::string& name, std::string* reply) const {
+bool CTextDialectDevice::ExecuteScans(const std::string& name, std::string* reply, long* baud) const {
   std::shared_ptr<const CSimulatedCast> cast;
   {
     std::lock_guard<std::mutex> lock(m_lock);
@@ -269,9 +371,13 @@ bool CTextDialectDevice::ExecuteScans(const std::string& name, std::string* repl
   }
   if (!cast || name.rfind("dd", 0) != 0) return false;
   // A model whose rate is set by code ("SB") takes the code of the rate to
-  // send at before the range; the scans go at the line's own rate.
+  // send at before the range.
   std::string range = name.substr(2);
-  if (m_model.baudCommand && Lower(m_model.baudCommand) == "sb" && !range.empty()) range.erase(0, 1);
+  *baud = LineRate();
+  if (m_model.baudCommand && Lower(m_model.baudCommand) == "sb" && !range.empty()) {
+    if (const long rate = Twl69Rate(range[0] - '0')) *baud = rate;
+    range.erase(0, 1);
+  }
   long first = 0, last = 0;
   if (!ReadScanRange(range, &first, &last) || first > last || last >= static_cast<long>(m_samples) ||
       cast->GetScanCount() <= 0) {
@@ -304,12 +410,17 @@ std::string CTextDialectDevice::StatusText() const {
          DateAndTime(tw::os::CurrentTime()) + "\r\n" + lines;
 }
 
+void CTextDialectDevice::CastRange(uint32_t cast, uint32_t* first, uint32_t* last) const {
+  const uint32_t perCast = m_casts ? m_samples / m_casts : 0;
+  *first = (cast - 1) * perCast;
+  *last = cast == m_casts ? m_samples - 1 : *first + perCast - 1;
+}
+
 std::string CTextDialectDevice::HeaderText() const {
   std::string text;
-  const uint32_t perCast = m_casts ? m_samples / m_casts : 0;
   for (uint32_t cast = 0; cast < m_casts; ++cast) {
-    const uint32_t first = cast * perCast;
-    const uint32_t last = cast + 1 == m_casts ? m_samples - 1 : first + perCast - 1;
+    uint32_t first = 0, last = 0;
+    CastRange(cast + 1, &first, &last);
     char line[128];
     // A CTD left in moored mode keeps its records as "hdr" lines.
     std::snprintf(line, sizeof line, "%s %3u %s%s%u to %u, avg = 1, stop = switch off", m_settings.moored ? "hdr" : "cast",
@@ -346,7 +457,12 @@ void CTextDialectDevice::Execute(const std::string& command, IInstrumentOutput& 
     return Reply("CTD power on", out);
   }
   if (ExecuteOutputFormat(name)) return Reply("", out);
-  if (ExecuteScans(name, &reply)) return Reply(reply, out);
+  long baud = 0;
+  if (ExecuteScans(name, &reply, &baud)) {
+    if (baud == LineRate() || reply == "?CMD") return Reply(reply, out);
+    return StartStream("\r\n" + reply + "\r\n" + m_model.prompt, baud, out);
+  }
+  if (ExecuteCast(name, out)) return;
   if (ExecuteMore(command, &reply)) return Reply(reply, out);
   Reply("unknown command: " + command, out);
 }

@@ -10,7 +10,11 @@
 // casts), a firing controller's power command (the CTD behind it goes on),
 // anything else one line saying it is not known. Later commands of a model
 // come through ExecuteMore. A CTD that needs power is silent until it is
-// switched on, and then answers in reply lines without a prompt.
+// switched on, and then answers in reply lines without a prompt. A model
+// with cast commands sends a cast at the rate its command names once the
+// program has had time to follow, and comes back to its own rate after the
+// prompt; XOFF holds what it sends, XON lets it go on, ESC ends it.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,6 +41,9 @@ class CTextDialectDevice : public IInstrumentResponder {
   void OnTick(uint64_t ticks, IInstrumentOutput& out) override;
   // Awake without a word (a modem's power-on, an RS-485 line's "@"), when it has power.
   void WakeUp(uint64_t ticks) override;
+  // While it sends at a rate of its own (a cast), the program's line end
+  // sent at the old rate brings no garbage back into what it sends.
+  bool EchoesMisheard(bool /*dtr*/) const override { return !m_streaming; }
 
   const STextDialectModel& Model() const { return m_model; }
   // What the model's power command switches (the CTD behind a firing controller).
@@ -61,6 +68,9 @@ class CTextDialectDevice : public IInstrumentResponder {
   // `cast` (counted over again past its end); a range outside the memory is
   // answered "?CMD". Without a cast "DD" is unknown.
   void SetMemoryCast(std::shared_ptr<const CSimulatedCast> cast);
+  // Its own rate, as the line it is on starts (the model's otherwise); its
+  // baud command changes it.
+  void SetLineRate(long baud) { m_lineRate = baud; }
 
  protected:
   // A command the dialect itself does not know: true when answered, with the
@@ -86,9 +96,21 @@ class CTextDialectDevice : public IInstrumentResponder {
   // "outputformat=<digit>" (lower case), kept and shown in the status.
   bool ExecuteOutputFormat(const std::string& name);
   // "dd<first>,<last>" over the memory's cast: true when answered.
-  bool ExecuteScans(const std::string& name, std::string* reply) const;
+  // `baud`: the rate to send them at (a TWL 69's code before the range).
+  bool ExecuteScans(const std::string& name, std::string* reply, long* baud) const;
   // The baud command of the model: true when answered.
   bool ExecuteBaud(const std::string& command, IInstrumentOutput& out);
+  // A cast command of the model ("db3"): true when answered.
+  bool ExecuteCast(const std::string& name, IInstrumentOutput& out);
+  // Scans first to last (from 0) of the memory's cast `cast` (from 1) as its header tells them.
+  void CastRange(uint32_t cast, uint32_t* first, uint32_t* last) const;
+  // Sends `text` at `baud`, paced, once the program has had time to follow.
+  void StartStream(std::string text, long baud, IInstrumentOutput& out);
+  // What is due of a cast being sent, by the pace of its rate.
+  void Stream(uint64_t ticks, IInstrumentOutput& out);
+  // Flow control of a cast being sent: true for XOFF and XON, taken; an ESC
+  // ends the cast and goes on to the dialect.
+  bool TakeFlowControl(char byte, IInstrumentOutput& out);
   void RecordClock(const std::string& command);
   void ExecuteLine(IInstrumentOutput& out);
 
@@ -104,6 +126,24 @@ class CTextDialectDevice : public IInstrumentResponder {
   // How long a CR waits for its LF, in the line's milliseconds (a character
   // at 300 baud takes 33 ms).
   static constexpr uint64_t kLoneCarriageReturnMs = 50;
+  // The settings' echo or the model's own (read when used: a subclass's
+  // model is made after this base).
+  bool Echoes() const { return m_settings.output.echo || m_model.echoes; }
+  long LineRate() const { return m_lineRate ? m_lineRate : m_model.baud; }
+  long m_lineRate = 0;  // 0: the model's
+
+  // A cast on its way (the line's thread alone).
+  struct SStream {
+    bool active = false;
+    bool held = false;
+    std::string text;
+    std::size_t sent = 0;
+    long baud = 0;
+    uint64_t paceStart = 0;  // the time the pace counts from (its start, or the XON)
+    std::size_t pacedFrom = 0;
+  };
+  SStream m_stream;
+  std::atomic<bool> m_streaming{false};
 
   mutable std::mutex m_lock;  // what the test threads read
   bool m_awake;

@@ -30,7 +30,7 @@ constexpr STextDialectModel kModels[] = {
     {"TWL69", "TWL 69", R::kCtd, "S>", 9600, 8, 'N', 0, false, "TWL 69 V 4.3", "694711", " samples ",
      "vbatt = 13.1, vlith = 3.2, ioper = 52.4 ma, ipump = 0.0 ma\r\n"
      "status = not logging, mode = profile\r\n"
-     "samples = 1000 free = 199000, casts = 3", nullptr, false, nullptr, "SB"},
+     "samples = 1000 free = 199000, casts = 3", nullptr, false, nullptr, "SB", true},
     {"TWL69plus", "TWL 69plus", R::kCtd, "S>", 9600, 8, 'N', 0, false, "TWL 69plus V 1.4", "695012", " samples ",
      "vbatt = 13.0, vlith = 3.3, ioper = 61.0 ma, ipump = 0.0 ma\r\n"
      "status = not logging, mode = profile, outputformat = 4\r\n"
@@ -38,7 +38,7 @@ constexpr STextDialectModel kModels[] = {
     {"TWL72", "TWL 72", R::kCtd, "S>", 9600, 8, 'N', 0, false, "TWL 72 V 3.1", "720377", " smpls ",
      "vbatt = 13.3, vlith = 3.1, ioper = 48.2 ma, ipump = 0.0 ma\r\n"
      "status = not logging, mode = profile\r\n"
-     "smpls = 1000, free = 261000, casts = 3", nullptr, false, nullptr, "SR"},
+     "smpls = 1000, free = 261000, casts = 3", nullptr, false, nullptr, "SR", true, true},
     {"TWL91", "TWL 91", R::kCtd, "S>", 9600, 8, 'N', 0, false, "TWL 91 V 1.0", "910033", nullptr,
      "vmain = 13.5, pump = off, navg = 1\r\n"
      "status = stopped, outputformat = 0",

@@ -40,6 +40,13 @@ struct STextDialectModel {
   // Its baud command: "SB" (the TWL 69's digits), "SR" (the TWL 72's),
   // "Baud=" (the rate itself, answered "changing baud rate to %d"); null for none.
   const char* baudCommand = nullptr;
+  // It echoes every byte it hears, whatever the settings say (the TWL 69 and
+  // the TWL 72: their uploads and their clock's dialogue count on it).
+  bool echoes = false;
+  // It sends a whole cast for "da", "db", "dc" or "de" and the cast's number
+  // (the TWL 72 from firmware 3.0 on), at the rate the word names: 38400,
+  // 9600, 600, 19200.
+  bool castCommands = false;
 };
 
 // Null for a key the table does not hold (compared without regard to case).

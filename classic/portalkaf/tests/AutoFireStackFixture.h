@@ -162,12 +162,13 @@ class AutoFireStackTest : public SamplerStackTest {
     return RunDeployment();
   }
   // The manual clock moved on until the armed module's deployment is over
-  // (every bottle fired or the cast ended): the firings.
+  // (every bottle fired or the cast ended): the firings. A step of the clock
+  // may take several scans at once: the module takes each scan due in turn.
   std::vector<SFiring> RunDeployment() {
     frame->Terminal()->beforeEachTick = nullptr;
     const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     while (!Module()->DeploymentDone() && std::chrono::steady_clock::now() < bound) {
-      clock.Advance(250);
+      clock.Advance(1000);
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     EXPECT_TRUE(Module()->DeploymentDone());

@@ -7,6 +7,7 @@
 // manual clock and firing each bottle once, in order, where it was told.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -232,7 +233,9 @@ TEST_F(AutoFireStackTest, EachModeFiresTwelveBottlesOnceInOrderWhereTheyWereProg
 }
 
 // The TWL 67plus V2's own bottle logic, programmed over its own line: its
-// commands in order as it took them, kept as a transcript, and what it holds.
+// commands in order as it took them, kept as a transcript, and what it holds;
+// its logic fires the bottles on a cast, and the pass ends with what it
+// logged uploaded (it keeps no fire log: its upload is its scans).
 TEST_F(AutoFireStackTest, TheTwl67plusV2IsProgrammedWithItsOwnCommands) {
   options.firingController.clear();
   options.ctd.clear();
@@ -262,6 +265,11 @@ TEST_F(AutoFireStackTest, TheTwl67plusV2IsProgrammedWithItsOwnCommands) {
     const char* const coefficients[10] = {"1.5", "2.5", "3.5", "4.5", "-1234.5", "0.001", "2e-7", "7.25", "0.0128", "-9"};
     PageOf(f, frmConfig::txtCoefficient0);
     for (int i = 0; i < 10; ++i) EXPECT_TRUE(driver.SetText(f, frmConfig::txtCoefficient0 + i, coefficients[i]));
+    // Its memory uploaded as one file without a header prompt.
+    PageOf(f, frmConfig::Opt1File);
+    EXPECT_TRUE(driver.Click(f, frmConfig::Opt1File));
+    PageOf(f, frmConfig::OptHeaderNo0);
+    EXPECT_TRUE(driver.Click(f, frmConfig::OptHeaderNo0));
     PageOf(f, portalkaf::cmbNtoFire);
     EXPECT_TRUE(driver.SelectCombo(f, portalkaf::cmbNtoFire, "3"));
     PageOf(f, portalkaf::txtbottlepos0);
@@ -311,7 +319,7 @@ TEST_F(AutoFireStackTest, TheTwl67plusV2IsProgrammedWithItsOwnCommands) {
   frame->Terminal()->beforeEachTick = nullptr;
   const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(2);
   while (!instrument->Classic()->DeploymentDone() && std::chrono::steady_clock::now() < bound) {
-    clock.Advance(250);
+    clock.Advance(1000);  // its logic takes each scan due in turn
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   const std::vector<SFiring> fired = instrument->Classic()->Firings();
@@ -326,8 +334,8 @@ TEST_F(AutoFireStackTest, TheTwl67plusV2IsProgrammedWithItsOwnCommands) {
   EXPECT_NEAR(PressureAt(fired[2]), 100, 1.0);
   EXPECT_EQ(instrument->Classic()->FireLog().rfind("* Auto-fire module upload\r\n*END*\r\n\r\n1 5 ", 0), 0u);
 
-  // Its closure parameters listed with "cp"; an upload refused while either serial-number box is empty.
   GiveTurns();
+  // Its closure parameters listed with "cp"; an upload refused while either serial-number box is empty.
   const std::size_t listed = instrument->Classic()->Commands().size();
   frame->State().PromptSeen = true;
   Commands().ClosureParameters();
@@ -341,6 +349,24 @@ TEST_F(AutoFireStackTest, TheTwl67plusV2IsProgrammedWithItsOwnCommands) {
   frame->State().PromptSeen = true;
   Commands().UploadData();
   EXPECT_EQ(BoxTexts().back(), serials);
+
+  // The pass ends with its memory uploaded: a .hex under its header, a line for each scan it logged.
+  ::SetDlgItemText(Form(), frmConfig::txtCSerial, "2207");
+  const std::string path = Path("twl67plusv2.hex");
+  driver.AnswerFileDialog(path);
+  frame->State().PromptSeen = true;
+  Commands().UploadData();
+  const auto uploadBound = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (frame->State().Uploading && std::chrono::steady_clock::now() < uploadBound) frame->wait(200);
+  const std::string text = tw::testing::ReadFile(path);
+  EXPECT_NE(HeaderOf(text).find("* FileName = " + path + "\r\n"), std::string::npos) << HeaderOf(text);
+  const std::string data = DataOf(text);
+  std::string scans;
+  for (int i = 0; i < instrument->Cast()->GetScanCount(); ++i) scans += instrument->Cast()->ScanText(i) + "\r\n";
+  EXPECT_EQ(data, scans);
+  const std::vector<std::string> asked = instrument->Classic()->Commands();
+  EXPECT_NE(std::find(asked.begin(), asked.end(), "dd 0,199"), asked.end()) << "its blocks by \"dd \"";
+  terminal_test::KeepOutput(path);
 }
 
 TEST_F(AutoFireStackTest, TheModulesClosureParametersAreListedWithDc) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/instruments/Calibration.h"
 #include "platform/instruments/SimulatedInstrument.h"
 #include "platform/os/Handles.h"
 #include "platform/os/Process.h"
@@ -164,6 +165,54 @@ TEST_F(SamplerStackTest, EchoSendsBackWhatIsHeard) {
   const std::string headers = Ask("dh", "S>");
   EXPECT_EQ(headers.rfind("dh\r\n\r\ncast   1 ", 0), 0u) << headers;
   EXPECT_NE(headers.find(" smpls 0 to "), std::string::npos) << "the TWL 72 counts smpls";
+}
+
+// The TWL 69 and the TWL 72 echo as the instruments do, whatever the
+// settings say; the TWL 72 sends a cast whole for its cast command, at the
+// rate the command names once the program has followed, held by XOFF until
+// XON, and then listens at its own rate again; a firmware before 3.0 does
+// not know the command.
+TEST_F(SamplerStackTest, TheTwl69EchoesAndTheTwl72SendsACastForItsCommand) {
+  Start("AFM", "TWL69");
+  SetLine(9600, 8, 'N', false);
+  EXPECT_EQ(Ask("", "S>"), "\r\nS>");
+  EXPECT_EQ(Ask("ds", "S>").rfind("ds\r\n\r\nTWL 69 V 4.3  SERIAL NO. ", 0), 0u);
+  ComReset(kPort);
+  instrument->Stop();
+
+  options.samples = 60;
+  Start("AFM", "TWL72");
+  SetLine(9600, 8, 'N', false);
+  EXPECT_EQ(Ask("", "S>"), "\r\nS>");
+  // The memory's cast as the stack makes it: casts 1 to 3 of 20 scans each.
+  std::unique_ptr<CCTD> configuration(CreateCTDObject(CTD_72));
+  FillTypicalCalibration(*configuration);
+  const CSimulatedCast cast(*configuration, options.cast);
+  const auto scans = [&](int first, int last) {
+    std::string text;
+    for (int i = first; i <= last; ++i) text += cast.ScanText(i % cast.GetScanCount()) + "\r\n";
+    return text;
+  };
+  Send("da1\r\n");
+  EXPECT_EQ(ReadUntil("da1\r\n"), "da1\r\n") << "the echo at its own rate";
+  SetLine(38400, 8, 'N', false);
+  EXPECT_EQ(ReadUntil("\r\nS>"), "\r\n" + scans(0, 19) + "S>");
+  SetLine(9600, 8, 'N', false);
+  EXPECT_EQ(Ask("", "S>"), "\r\n\r\nS>") << "its own rate again";
+
+  Send("da2\r\n");
+  EXPECT_EQ(ReadUntil("da2\r\n"), "da2\r\n");
+  SetLine(38400, 8, 'N', false);
+  Send("\x13");
+  std::this_thread::sleep_for(milliseconds(600));
+  char c;
+  EXPECT_FALSE(ComRead(kPort, &c)) << "held by XOFF";
+  Send("\x11");
+  EXPECT_EQ(ReadUntil("\r\nS>"), "\r\n" + scans(20, 39) + "S>");
+  SetLine(9600, 8, 'N', false);
+
+  instrument->TextCtd()->SetFirmware("TWL 72 V 2.9");
+  EXPECT_EQ(Ask("db1", "S>"), "db1\r\n\r\nunknown command: db1\r\nS>");
 }
 
 TEST_F(SamplerStackTest, TheRecordNamesTheDeviceEachRequestReached) {

@@ -303,21 +303,34 @@ TEST_F(ScanUploads, ThroughTheSipperTheCtdIsUploadedTheSameWay) {
 
 // The logging CTDs of the text dialect behind the module (the stack's own,
 // as the demonstration gives them): every cast into its own file under its
-// header line as DH gave it, with the scans of the cast's DH range.
+// header line as DH gave it, with the scans of the cast's DH range. The
+// TWL 69 echoes its block commands and sends each block at the rate its code
+// names; the TWL 72 sends each cast whole for its cast command, at the upload
+// rate when it has another, or by "dd" blocks with a firmware before 3.0.
 TEST_F(ScanUploads, TheTextDialectsCastsEachIntoItsFileWithTheScansOfItsHeader) {
   struct SCase {
+    const char* title;
     const char* ctd;
+    const char* ctdName;
     int type;
     int configuration;  // -1: none asked for
     const char* sampleWord;
+    int uploadBaud;  // 0: the CTD's own
+    int firmware;
+    const char* command;  // a command of the upload, as the CTD took it
   };
   const SCase cases[] = {
-      {"TWL69plus", kAFM69plus, -1, " samples "},
+      {"TWL 69plus", "TWL69plus", "TWL 69plus", kAFM69plus, -1, " samples ", 0, 1, "DD0,99"},
+      {"TWL 69", "TWL69", "TWL 69", kAFM69, CTD_69, " samples ", 0, 1, "DD30,99"},
+      {"TWL 69 at 38400", "TWL69", "TWL 69", kAFM69, CTD_69, " samples ", 38400, 1, "DD50,332"},
+      {"TWL 72 by cast", "TWL72", "TWL 72", kAFM72, CTD_72, " smpls ", 0, 1, "db1"},
+      {"TWL 72 by cast at 38400", "TWL72", "TWL 72", kAFM72, CTD_72, " smpls ", 38400, 1, "da3"},
+      {"TWL 72 by scans", "TWL72", "TWL 72", kAFM72, CTD_72, " smpls ", 0, 0, "dd0,99"},
   };
   setenv("USERPROFILE", tw::testing::SandboxDir().c_str(), 1);
   for (const SCase& c : cases) {
-    SCOPED_TRACE(c.ctd);
-    const fs::path folder = tw::testing::SandboxDir() / c.ctd;
+    SCOPED_TRACE(c.title);
+    const fs::path folder = tw::testing::SandboxDir() / c.title;
     fs::create_directories(folder);
     std::string configuration;
     if (c.configuration >= 0) {
@@ -332,12 +345,20 @@ TEST_F(ScanUploads, TheTextDialectsCastsEachIntoItsFileWithTheScansOfItsHeader) 
     path = (folder / "cast.hex").string();
     StartCtdController(c.type, [&](CSettings& s) {
       s.m_UploadOption = UPLOAD_ALL_DATA_SEPARATED_BY_CAST;
-      s.m_UploadBaudRate = s.m_BaudRate;
+      s.m_UploadBaudRate = c.uploadBaud ? c.uploadBaud : s.m_BaudRate;
+      s.m_FirmwareVersion = c.firmware;
       s.m_XMLConPath = configuration;
+      // At another rate, a cast a block: the port changes its rate twice a block.
+      if (c.uploadBaud) s.m_UploadBlockSize = 1000;
     });
+    // The CTD changes its rate 400 ms after the command: time for the port to follow.
+    clockStep = c.uploadBaud ? 1 : 5;
     EXPECT_EQ(RunUpload(path), "Upload complete.") << Log();
     tw::instruments::CTextDialectDevice* ctd = instrument->TextCtd();
     ASSERT_NE(ctd, nullptr);
+    const std::vector<std::string> commands = ctd->Commands();
+    EXPECT_NE(std::find(commands.begin(), commands.end(), c.command), commands.end())
+        << ::testing::PrintToString(commands);
     std::istringstream headers(ctd->HeaderText());
     int cast = 0;
     for (std::string line; std::getline(headers, line);) {
@@ -352,30 +373,42 @@ TEST_F(ScanUploads, TheTextDialectsCastsEachIntoItsFileWithTheScansOfItsHeader) 
       const std::string text = tw::testing::ReadFile(file.string());
       const std::size_t end = text.find("\r\n*END*\r\n");
       ASSERT_NE(end, std::string::npos);
+      EXPECT_EQ(text.substr(0, text.find("\r\n")), std::string("* Tarnwell ") + c.ctdName + " Data File:");
       EXPECT_NE(text.substr(0, end).find("\r\n* " + line + "\r\n"), std::string::npos) << "the header line whole";
+      // Every scan a whole line of hexadecimal, as many as the range holds
+      // (the echo of a cast command's line end may stand before them).
       std::istringstream scans(text.substr(end + 9));
       int lines = 0;
-      for (std::string scan; std::getline(scans, scan);) lines += !scan.empty() && scan != "\r";
+      for (std::string scan; std::getline(scans, scan);) {
+        scan.erase(std::remove(scan.begin(), scan.end(), '\r'), scan.end());
+        if (scan.empty()) continue;
+        ++lines;
+        EXPECT_EQ(scan.find_first_not_of("0123456789ABCDEF"), std::string::npos)
+            << tw::instruments::EscapeBytes(scan.substr(0, 60));
+      }
       EXPECT_EQ(lines, last - first + 1);
     }
     EXPECT_EQ(cast, 3);
+    EXPECT_EQ(controller->BaudRate(), 9600) << "the port at the CTD's rate again";
   }
 }
 
-// A cast command the CTD does not know brings its refusal, never a file
-// that takes it for the cast.
+// A cast command a CTD of older firmware does not know brings its refusal,
+// never a file that takes it for the cast.
 TEST_F(ScanUploads, ACastCommandTheCtdRefusesFailsTheCastAndSaysWhy) {
   setenv("USERPROFILE", tw::testing::SandboxDir().c_str(), 1);
   std::unique_ptr<CCTD> twl72(CreateCTDObject(CTD_72));
   tw::instruments::FillTypicalCalibration(*twl72);
   const std::string configuration = (tw::testing::SandboxDir() / "twl72.xmlcon").string();
   ASSERT_TRUE(Config2004::CCTDImportExport::WriteConFileXML(twl72.get(), configuration.c_str()));
-  // The text dialect's TWL 72 knows the scan ranges of "DD", not the casts of the cast command.
+  // The settings say firmware 3.0 or later; the TWL 72 has an older one, without the cast command.
   StartStack("AFM", "TWL72");
+  instrument->TextCtd()->SetFirmware("TWL 72 V 2.9");
   path = (tw::testing::SandboxDir() / "cast.hex").string();
   StartCtdController(kAFM72, [&](CSettings& s) {
     s.m_UploadOption = UPLOAD_ALL_DATA_SEPARATED_BY_CAST;
     s.m_UploadBaudRate = s.m_BaudRate;
+    s.m_FirmwareVersion = 1;
     s.m_XMLConPath = configuration;
   });
   EXPECT_NE(RunUpload(path), "Upload complete.");

@@ -411,9 +411,19 @@ TEST_F(XmlUpload, EachCastInItsOwnNumberedFile) {
     const std::size_t from = open + 25;
     const std::string header = text.substr(from, text.find("]]>", from) - from);
     const std::regex whole("(\r\n)*cast +" + std::to_string(cast) +
-                           " [^\r\n]* samples \\d+ to \\d+, [^\r\n]+\r\n(\r\n)*S>(\r\n)*");
-    EXPECT_TRUE(std::regex_match(header, whole)) << "cast " << cast << ": [" << header << "]";
+                           " [^\r\n]* samples (\\d+) to (\\d+), [^\r\n]+\r\n(\r\n)*S>(\r\n)*");
+    std::smatch range;
+    EXPECT_TRUE(std::regex_match(header, range, whole)) << "cast " << cast << ": [" << header << "]";
     all += BlockBytes(text);
+    // Its .hex: a line of scan for each sample of its range.
+    ASSERT_EQ(range.size(), 6u);
+    const std::string hexText = tw::testing::ReadFile(hex);
+    const std::size_t end = hexText.find("*END*\r\n");
+    ASSERT_NE(end, std::string::npos);
+    std::istringstream scans(hexText.substr(end + 7));
+    int lines = 0;
+    for (std::string line; std::getline(scans, line);) lines += !line.empty() && line != "\r";
+    EXPECT_EQ(lines, std::stoi(range[3]) - std::stoi(range[2]) + 1) << "cast " << cast;
   }
   EXPECT_EQ(all, memory) << "the casts together are the memory";
   const std::vector<std::string> commands = instrument->Instrument()->Commands();
