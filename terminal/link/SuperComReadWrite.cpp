@@ -8,6 +8,7 @@
 #include "platform/serial/PortInfo.h"
 #include "platform/serial/SuperComOrdinals.h"
 #include "terminal/link/Application.h"
+#include "terminal/link/TerminalUtilities.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace TWTerminal {
@@ -76,7 +77,8 @@ void CSuperComReadWrite::SendFailureText(const std::string& text) {
 int CSuperComReadWrite::WaitUntilFreeLocked(int port) {
   int state = ord::Ord128(port);
   if (state == COM_PORT_ABSENT) {
-    Log(CDiagnostics::LOG_ERRORS, tw::os::CrtFormat("RS232 initialization failed: COM%d is not present.", port + 1));
+    m_strPortFailure = tw::os::CrtFormat("COM%d is not present.", port + 1);
+    Log(CDiagnostics::LOG_ERRORS, "RS232 initialization failed: " + m_strPortFailure);
     return state;
   }
   for (int tries = 0; state == COM_PORT_IN_USE && tries < kInUseRetries; ++tries) {
@@ -84,8 +86,8 @@ int CSuperComReadWrite::WaitUntilFreeLocked(int port) {
     state = ord::Ord128(port);
   }
   if (state == COM_PORT_IN_USE) {
-    Log(CDiagnostics::LOG_ERRORS,
-        tw::os::CrtFormat("RS232 initialization failed: COM%d is in use by another application.", port + 1));
+    m_strPortFailure = tw::os::CrtFormat("COM%d is in use by another application.", port + 1);
+    Log(CDiagnostics::LOG_ERRORS, "RS232 initialization failed: " + m_strPortFailure);
   }
   return state;
 }
@@ -103,6 +105,7 @@ int CSuperComReadWrite::OpenLocked(int port, int baud, std::string& failureText)
   if (openError != 0) {
     m_nProgressMarker = 6;
     failureText = tw::os::CrtFormat("Failed to open COM%d", port + 1);
+    m_strPortFailure = failureText + ".";
     return 0;
   }
   Sleep(kSettleMs);
@@ -113,6 +116,7 @@ int CSuperComReadWrite::OpenLocked(int port, int baud, std::string& failureText)
     m_nProgressMarker = 13;
     ord::Ord5(port);
     failureText = "RS232init failed";
+    m_strPortFailure = tw::os::CrtFormat("COM%d could not be set to %d baud.", port + 1, baud);
     return 0;
   }
   m_nProgressMarker = 11;
@@ -130,6 +134,7 @@ int CSuperComReadWrite::RS232init(int port, int baud) {
     try {
       m_nProgressMarker = 0;
       closed = CloseLocked();
+      m_strPortFailure.clear();
       m_nPort = port;
       m_nBaud = baud;
       m_nDataBits = 8;
@@ -146,6 +151,7 @@ int CSuperComReadWrite::RS232init(int port, int baud) {
         ::PostMessage(receiver->GetLinkWindow(), WM_PORT_OPEN_EXCEPTION, 0, 0);
       opened = 0;
       failureText.clear();
+      m_strPortFailure = tw::os::CrtFormat("COM%d could not be opened: an unexpected error.", port + 1);
     }
   }
   // Told and shown only now that the lock is free: the window's thread may
@@ -164,6 +170,7 @@ int CSuperComReadWrite::OpenFullLocked(std::string& failureText, bool& inUse) {
   ord::Ord1(port);
   if (ord::Ord6(port) != 0) {
     failureText = tw::os::CrtFormat("Failed to open COM%d", port + 1);
+    m_strPortFailure = failureText + ".";
     return 0;
   }
   Sleep(kSettleMs);
@@ -171,6 +178,7 @@ int CSuperComReadWrite::OpenFullLocked(std::string& failureText, bool& inUse) {
   if (ord::Ord6(port) != 0) {
     ord::Ord5(port);
     failureText = tw::os::CrtFormat("Failed to initialize COM%d", port + 1);
+    m_strPortFailure = tw::os::CrtFormat("COM%d could not be set to %d baud.", port + 1, m_nBaud.load());
     return 0;
   }
   ComSetBufSize(port, kLinkReceiveBufferSize, kLinkSendBufferSize);
@@ -198,6 +206,7 @@ int CSuperComReadWrite::RS232init(int port, int baud, int dataBits, char parity,
     tw::os::CriticalSectionLock hold(m_lock);
     try {
       closed = CloseLocked();
+      m_strPortFailure.clear();
       m_nPort = port;
       m_nBaud = baud;
       m_nDataBits = dataBits;
@@ -213,6 +222,7 @@ int CSuperComReadWrite::RS232init(int port, int baud, int dataBits, char parity,
       opened = 0;
       inUse = false;
       failureText.clear();
+      m_strPortFailure = tw::os::CrtFormat("COM%d could not be opened: an unexpected error.", port + 1);
     }
   }
   // Told only now that the lock is free: the window's thread may be waiting for it.
@@ -221,6 +231,20 @@ int CSuperComReadWrite::RS232init(int port, int baud, int dataBits, char parity,
   if (!failureText.empty()) SendFailureText(failureText);
   if (opened) NotifyPortState(1);
   return opened;
+}
+
+std::string CSuperComReadWrite::GetPortFailure() {
+  tw::os::CriticalSectionLock hold(m_lock);
+  return m_strPortFailure;
+}
+
+std::string OpenPortFailedText(CSuperComReadWrite* link) {
+  const std::string reason = link ? link->GetPortFailure() : std::string();
+  return TextWithReason("Failed to open serial port - see error log.", reason);
+}
+
+std::string LineGoneReason(CSuperComReadWrite* link) {
+  return link && !link->IsSerialPortConnected() ? link->GetPortFailure() : std::string();
 }
 
 int CSuperComReadWrite::RS232cleanup() { return ClosePort(0); }
@@ -327,6 +351,7 @@ void CSuperComReadWrite::CloseIfLineGone() {
   {
     tw::os::CriticalSectionLock hold(m_lock);
     if (m_bConnected && tw::serial::IsPortInErrorState(m_nPort)) closed = CloseLocked();
+    if (closed) m_strPortFailure = tw::os::CrtFormat("The line of COM%d is gone; the port was closed.", m_nPort.load() + 1);
   }
   if (!closed) return;
   Log(CDiagnostics::LOG_WARNINGS,

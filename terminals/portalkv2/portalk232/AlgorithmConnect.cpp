@@ -150,7 +150,7 @@ DWORD CAlgorithm::ConnectThread() {
     if (!OpenPort(port, m_nBaudRate)) {
       m_nConnectState = kConnectIdle;
       m_nStartingBaud = 0;
-      SetStatus("Failed to open serial port - see error log.");
+      SetStatus(TWTerminal::OpenPortFailedText(GetLink()).c_str());
     } else {
       for (int wake = 0; wake < kWakeUps && !ConnectCancelled() && !PromptFound(); ++wake) {
         m_pLink->FlushComReceiveBuffer();
@@ -262,7 +262,7 @@ void CAlgorithm::TakePortSettings(int baud, int port) {
   if (m_bNotConfiguredAtStartup) {
     if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_COMMAND, ID_SERIAL_PORT_CONNECT, 0);
   } else if (!OpenPort(m_nPort, m_nBaudRate)) {
-    SetStatus("Failed to open serial port - see error log.");
+    SetStatus(TWTerminal::OpenPortFailedText(GetLink()).c_str());
   }
 }
 
@@ -272,7 +272,7 @@ int CAlgorithm::ChangeBaudRate(int baud) {
     m_bUnloadOnClose = 0;
     m_nBaudRate = baud;
     const int opened = OpenPort(m_nPort, baud);
-    if (!opened) SetStatus("Failed to open serial port - see error log.");
+    if (!opened) SetStatus(TWTerminal::OpenPortFailedText(GetLink()).c_str());
     return opened;
   } catch (...) {
     Log("CAlgorithm::ChangeBaudRate() caught a ... exception.", CDiagnostics::LOG_ERRORS);

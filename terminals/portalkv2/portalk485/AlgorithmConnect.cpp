@@ -350,7 +350,7 @@ void CAlgorithm::OnSerialPortConfigure() {
         if (m_bConfigureAtStartup) {
           if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_COMMAND, ID_SERIAL_PORT_CONNECT, 0);
         } else if (!OpenPort(m_nPort, m_nBaudRate, 0)) {
-          SetStatus("Failed to open serial port - see error log.");
+          SetStatus(TWTerminal::OpenPortFailedText(GetLink()).c_str());
         }
       }
     }

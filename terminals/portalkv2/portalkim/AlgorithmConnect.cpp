@@ -101,7 +101,7 @@ DWORD CAlgorithm::ImConnectThread() {
     if (!OpenPort(port, m_nBaudRate)) {
       m_nConnectState = kConnectIdle;
       m_nStartingBaud = 0;
-      SetStatus("Failed to open serial port - see error log.");
+      SetStatus(TWTerminal::OpenPortFailedText(GetLink()).c_str());
       PostToCommandView(TWTerminal::WM_COMMAND_VIEW_CONTROLS, static_cast<WPARAM>(-1), -1);
       ended = true;
     }

@@ -153,7 +153,8 @@ TEST_F(Uploading, AChecksumFailureIsAskedTwiceMoreThenHalvedUntilBelowThirtyTwo)
   ASSERT_TRUE(RunUpload(Path("failed.xml")));
   EXPECT_NE(Log().find("Upload failed - (42) too many retries - block size is less than minimum of 32."),
             std::string::npos);
-  EXPECT_EQ(Status(), "Upload failed - 0 of 2500 bytes, the first missing at address 0.");
+  EXPECT_EQ(Status(), "Upload failed - 0 of 2500 bytes, the first missing at address 0. The instrument sent no good "
+                      "block at address 0 in 7 tries.");
   EXPECT_FALSE(std::filesystem::exists(Path("failed.xml")));
   EXPECT_TRUE(std::filesystem::exists(TWTerminal::CUploadDataFile::PartialPathOf(Path("failed.xml"))));
 }
