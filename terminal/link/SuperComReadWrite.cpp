@@ -243,7 +243,7 @@ std::string OpenPortFailedText(CSuperComReadWrite* link) {
   return TextWithReason("Failed to open serial port - see error log.", reason);
 }
 
-std::string LineGoneReason(CSuperComReadWrite* link) {
+std::string ClosedPortReason(CSuperComReadWrite* link) {
   return link && !link->IsSerialPortConnected() ? link->GetPortFailure() : std::string();
 }
 

@@ -161,8 +161,8 @@ class CSuperComReadWrite : public TWUtility::CThreadBase {
 // error log." with the link's reason after it.
 std::string OpenPortFailedText(CSuperComReadWrite* link);
 
-// Why a run on the link failed when its line went away under it (the
-// link's reason while the port is closed); empty while the port is open.
-std::string LineGoneReason(CSuperComReadWrite* link);
+// Why the link's port is closed (it did not open, or its line went away
+// under a run: what failed after that failed for it); empty while it is open.
+std::string ClosedPortReason(CSuperComReadWrite* link);
 
 }  // namespace TWTerminal

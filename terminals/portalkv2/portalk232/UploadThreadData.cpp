@@ -96,7 +96,7 @@ int CUploadThread::WriteInstrumentData(long long start, long long count, const s
 }
 
 std::string CUploadThread::ReasonOfFailure() const {
-  const std::string gone = TWTerminal::LineGoneReason(m_controller.GetLink());
+  const std::string gone = TWTerminal::ClosedPortReason(m_controller.GetLink());
   return gone.empty() ? m_strReason : gone;
 }
 

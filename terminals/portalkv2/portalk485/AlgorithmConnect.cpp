@@ -14,6 +14,7 @@
 #include "terminal/link/CommandView.h"
 #include "terminal/link/CommandViewEntries.h"
 #include "terminal/link/Settings.h"
+#include "terminal/link/TerminalUtilities.h"
 #include "terminal/link/XMLNode.h"
 #include "terminals/portalkv2/portalk485/Algorithm.h"
 #include "terminals/portalkv2/portalk485/ConfigureSerialPort.h"
@@ -153,7 +154,7 @@ DWORD CAlgorithm::ConnectThread() {
   if (connected) SetStatus("");
   else if (ConnectCancelled()) SetStatus("Connect canceled");
   else if (m_bSeveralAnswered) SetStatus(kSeveralAnsweredStatus);
-  else SetStatus("Connect failed - see log.");
+  else SetStatus(TWTerminal::TextWithReason("Connect failed - see log.", TWTerminal::ClosedPortReason(GetLink())).c_str());
   m_nConnectState = kConnectIdle;
   PostToCommandView(TWTerminal::WM_COMMAND_VIEW_CONTROLS, 1, 1);
   return 0;

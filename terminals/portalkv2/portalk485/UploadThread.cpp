@@ -402,7 +402,7 @@ int CUploadThread::WriteStoredHeaders(TWTerminal::CUploadDataFile& file) {
 }
 
 std::string CUploadThread::ReasonOfFailure() const {
-  const std::string gone = TWTerminal::LineGoneReason(m_controller.GetLink());
+  const std::string gone = TWTerminal::ClosedPortReason(m_controller.GetLink());
   return gone.empty() ? m_strReason : gone;
 }
 

@@ -4,11 +4,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/serial/PortMap.h"
-#include "platform/serial/SuperCom.h"
 #include "terminals/portalkv2/portalk232/tests/UploadHarness.h"
 
 namespace p232test {
@@ -16,24 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kHolderPort = 8;  // COM9, mapped to COM1's device to hold it
-
-class FailureReasons : public Upload {
- protected:
-  void TearDown() override {
-    if (m_holding) ComReset(kHolderPort);
-    tw::serial::ClearPortDevice(kHolderPort);
-    Upload::TearDown();
-  }
-  // COM1's device held by another opening, as another program holds it.
-  void HoldComOne() {
-    tw::serial::SetPortDevice(kHolderPort, tw::serial::PortDevice(kPort));
-    ASSERT_TRUE(ComInit(kHolderPort));
-    m_holding = true;
-    ASSERT_EQ(ComPortPresent(kPort), COM_PORT_IN_USE);
-  }
-  bool m_holding = false;
-};
+using FailureReasons = Upload;
 
 // The port at start-up, and again at Connect: held by another program, or
 // gone from the system.
@@ -53,8 +35,13 @@ TEST_F(FailureReasons, APortThatCannotBeOpenedIsToldWithThePortAndWhy) {
     StartInstrument(Options());
     Write(TWTerminal::KEY_SERIAL_PORT, "0");
     Write(TWTerminal::KEY_BAUD_RATE, "9600");
-    if (c.held) HoldComOne();
-    else tw::serial::SetPortDevice(kPort, (tw::testing::SandboxDir() / "no-such-tty").string());
+    std::unique_ptr<CPortHolder> holder;
+    if (c.held) {
+      holder = std::make_unique<CPortHolder>();
+      ASSERT_TRUE(holder->Holding());
+    } else {
+      tw::serial::SetPortDevice(kPort, (tw::testing::SandboxDir() / "no-such-tty").string());
+    }
     StartProgram({"/ConnectAtStartup=0"});
     const std::string expected = std::string("Failed to open serial port - see error log. ") + c.reason;
     EXPECT_EQ(Status(), expected) << Log();

@@ -3,6 +3,7 @@
 // choice by family, the retries and the halving, the stored headers and the
 // upload type by device type, the user's header, an empty memory, a reply
 // that stops, the overwrite question, and two instruments on the line.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -232,10 +233,39 @@ TEST_F(Uploading, AHangUpOverAnExistingFileKeepsTheEarlierFileByteForByte) {
     instrument->Line().AddFault({EFault::kHangUp, InsideSecondBlock(7)});
   }));
   EXPECT_EQ(driver.Boxes().size(), 1u);
-  EXPECT_NE(Status(), "Upload completed.") << Log();
+  const std::string gone = "The line of COM1 is gone; the port was closed.";
+  const std::string status = Status();
+  EXPECT_EQ(status.rfind("Upload failed - ", 0), 0u) << status << Log();
+  EXPECT_EQ(status.substr(status.size() - std::min(status.size(), gone.size())), gone) << status;
   EXPECT_EQ(tw::testing::ReadFile(path), earlier);
   EXPECT_NE(tw::testing::ReadFile(TWTerminal::CUploadDataFile::PartialPathOf(path)).find("<TWLDataUpload startAddr='0'"),
             std::string::npos);
+}
+
+// A folder that cannot take the file (a file stands where the folder
+// should be) is told with the file and why, not only in the log.
+TEST_F(Uploading, AnUploadIntoAFolderThatCannotTakeTheFileIsToldWithTheFileAndWhy) {
+  StartConnected({7}, 7);
+  const std::string folder = Path("not a folder");
+  tw::testing::WriteFile(folder, "x");
+  const std::string path = folder + "/up1.xml";
+  ASSERT_TRUE(RunUpload(path));
+  EXPECT_EQ(Status(), "Upload failed - see Diagnostics. '" + TWTerminal::CUploadDataFile::PartialPathOf(path) +
+                          "' cannot be created: Not a directory")
+      << Log();
+}
+
+// A port another program holds is told with the port and why, at start-up
+// and at Connect.
+TEST_F(Uploading, APortAnotherProgramHoldsIsToldWithThePortAndWhy) {
+  StartLine(Line({7}));
+  StoreLink("9600", 7);
+  p232test::CPortHolder holder;
+  ASSERT_TRUE(holder.Holding());
+  StartProgram();
+  EXPECT_EQ(Status(), "Failed to open serial port - see error log. COM1 is in use by another application.") << Log();
+  ASSERT_TRUE(Connect());
+  EXPECT_EQ(Status(), "Connect failed - see log. COM1 is in use by another application.") << Log();
 }
 
 TEST_F(Uploading, TwoInstrumentsOnTheLineOnlyTheAddressedOneAnswers) {
