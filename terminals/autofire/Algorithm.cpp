@@ -712,7 +712,7 @@ void CAlgorithm::OnConnectThread(bool started) {
   } else if (m_PromptWatcher.Aborted()) {
     ShowBox("Connect cancelled.", MB_OK);
   } else if (!m_PromptWatcher.Found()) {
-    ShowBox("Failed to connect.", kInformationIcon);
+    ShowBox(WithPortReason("Failed to connect."), kInformationIcon);
   }
   UpdateToolBar();
 }
@@ -733,7 +733,19 @@ void CAlgorithm::OnSerialPortConnectStatus(bool opened) {
   m_bConnected = opened;
   UpdateStatusBar();
   UpdateToolBar();
+  // A port that closed under an idle terminal (its line gone) or that would
+  // not open (in use, absent) is told now; a connect or an upload tells it
+  // at its own end.
+  if (!opened && !m_bBusy && !m_pConnectGUI && !m_bCleanedUp) {
+    const std::string reason = TWTerminal::ClosedPortReason(m_pPort.get());
+    if (!reason.empty()) ShowBox(reason, MB_ICONERROR);
+  }
   Focus2Edit();
+}
+
+std::string CAlgorithm::WithPortReason(const std::string& text) const {
+  const std::string reason = TWTerminal::ClosedPortReason(m_pPort.get());
+  return reason.empty() ? text : text + "\n\n" + reason;
 }
 
 int CAlgorithm::ConfigureMenuType(UINT id) const {

@@ -191,6 +191,8 @@ class CAlgorithm : public CWnd, public TWTerminal::CLinkReceiver {
   HANDLE CancelEvent() const { return m_hCancelEvent; }
   CGetPrompt& PromptWatcher() { return m_PromptWatcher; }
   CSuperComReadWrite* Port() const { return m_pPort.get(); }
+  // `text`, then a blank line and why the port is closed when it is.
+  std::string WithPortReason(const std::string& text) const;
   HWND TerminalWindow() const { return m_hTerminal; }
   CConnectGUI* ConnectGUI() const { return m_pConnectGUI.get(); }
   CCapture& Capture() { return m_Capture; }

@@ -12,6 +12,7 @@
 #include "platform/os/Profile.h"
 #include "platform/serial/PortInfo.h"
 #include "platform/serial/PseudoTerminal.h"
+#include "platform/serial/SuperCom.h"
 #include "terminals/autofire/KMPSearch.h"
 #include "terminals/autofire/XMLCommandProcessor.h"
 #include "terminals/autofire/tests/ControllerHarness.h"
@@ -270,6 +271,25 @@ TEST_F(ControllerTest, NothingAnsweringFailsOnceEveryWaitHasPassed) {
   EXPECT_EQ(driver.Boxes().back().text, "Failed to connect.");
 }
 
+// A port another program holds is told with the port and why: at start-up
+// at once, and at the end of a connect that tried it.
+TEST_F(ControllerTest, APortAnotherProgramHoldsIsToldWithThePortAndWhy) {
+  StartStack("AFM", "TWL69");
+  constexpr int kHolderPort = 9;
+  tw::serial::SetPortDevice(kHolderPort, tw::serial::PortDevice(kControllerPort));
+  ASSERT_TRUE(ComInit(kHolderPort));
+  driver.AnswerBox("PortalkAF2", "COM5 is in use by another application.", IDOK);
+  StartController(kAFM69);
+  EXPECT_FALSE(controller->IsPortOpen());
+  ASSERT_FALSE(driver.Boxes().empty());
+  EXPECT_EQ(driver.Boxes().back().text, "COM5 is in use by another application.");
+  driver.AnswerBox("PortalkAF2", "Failed to connect.*", IDOK);
+  ConnectWith(ID_CONNECT_FIRING_CONTROLLER);
+  EXPECT_EQ(driver.Boxes().back().text, "Failed to connect.\n\nCOM5 is in use by another application.");
+  ComReset(kHolderPort);
+  tw::serial::ClearPortDevice(kHolderPort);
+}
+
 TEST_F(ControllerTest, CancelEndsTheSearch) {
   StartStack("AFM", "TWL69", Line(19200, 7, 'E'), 1);  // the CTD hears nothing
   StartController(kAFM69);
@@ -397,6 +417,7 @@ TEST_F(ControllerWaits, AnInstrumentThatChattersEndsTheWaitAtItsBound) {
 
 TEST_F(ControllerWaits, AHangUpDuringACommandIsAFailureAndThePortIsReportedClosed) {
   StartModule();
+  driver.AnswerBox("PortalkAF2", "The line of COM5 is gone; the port was closed.", IDOK);
   instrument->AddFault({tw::instruments::EFault::kPause, Produced() + 2, 1, 0, 60000});
   EXPECT_EQ(RunJob([&](CTestWorker& w) { return w.SendCommandAndSaveReply("ds\r\n", 60000); },
                    [&] {
@@ -408,6 +429,8 @@ TEST_F(ControllerWaits, AHangUpDuringACommandIsAFailureAndThePortIsReportedClose
   RunUntil([&] { return !controller->IsConnected(); });
   EXPECT_FALSE(controller->IsPortOpen());
   EXPECT_EQ(frame.panes[2], "") << "the port shows closed";
+  ASSERT_FALSE(driver.Boxes().empty()) << "the lost line is told at once";
+  EXPECT_EQ(driver.Boxes().back().text, "The line of COM5 is gone; the port was closed.");
   EXPECT_EQ(controller->SendCommand("ds\r\n", 20), 0) << "nothing counts as sent on a closed port";
 }
 
