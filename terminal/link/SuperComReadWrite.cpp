@@ -135,6 +135,7 @@ int CSuperComReadWrite::RS232init(int port, int baud) {
       m_nProgressMarker = 0;
       closed = CloseLocked();
       m_strPortFailure.clear();
+      m_bLineGone = false;
       m_nPort = port;
       m_nBaud = baud;
       m_nDataBits = 8;
@@ -207,6 +208,7 @@ int CSuperComReadWrite::RS232init(int port, int baud, int dataBits, char parity,
     try {
       closed = CloseLocked();
       m_strPortFailure.clear();
+      m_bLineGone = false;
       m_nPort = port;
       m_nBaud = baud;
       m_nDataBits = dataBits;
@@ -351,7 +353,10 @@ void CSuperComReadWrite::CloseIfLineGone() {
   {
     tw::os::CriticalSectionLock hold(m_lock);
     if (m_bConnected && tw::serial::IsPortInErrorState(m_nPort)) closed = CloseLocked();
-    if (closed) m_strPortFailure = tw::os::CrtFormat("The line of COM%d is gone; the port was closed.", m_nPort.load() + 1);
+    if (closed) {
+      m_strPortFailure = tw::os::CrtFormat("The line of COM%d is gone; the port was closed.", m_nPort.load() + 1);
+      m_bLineGone = true;
+    }
   }
   if (!closed) return;
   Log(CDiagnostics::LOG_WARNINGS,

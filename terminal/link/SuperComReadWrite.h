@@ -72,6 +72,9 @@ class CSuperComReadWrite : public TWUtility::CThreadBase {
   // line went away under it ("The line of COM1 is gone; the port was
   // closed."). Empty while the port is open from a good opening.
   std::string GetPortFailure();
+  // Whether the port was closed because its line went away (and not opened
+  // since).
+  bool IsLineGone() const { return m_bLineGone; }
   // Closes an open port. Returns 0.
   int RS232cleanup();
   // The same; `quiet` keeps it from the controller.
@@ -141,6 +144,7 @@ class CSuperComReadWrite : public TWUtility::CThreadBase {
   int OpenLocked(int port, int baud, std::string& failureText);
 
   std::string m_strPortFailure;  // under the lock
+  std::atomic<bool> m_bLineGone{false};
   std::atomic<int> m_nPort{0};
   std::atomic<int> m_nBaud{9600};
   std::atomic<int> m_nDataBits{8};

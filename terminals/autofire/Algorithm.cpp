@@ -733,13 +733,10 @@ void CAlgorithm::OnSerialPortConnectStatus(bool opened) {
   m_bConnected = opened;
   UpdateStatusBar();
   UpdateToolBar();
-  // A port that closed under an idle terminal (its line gone) or that would
-  // not open (in use, absent) is told now; a connect or an upload tells it
-  // at its own end.
-  if (!opened && !m_bBusy && !m_pConnectGUI && !m_bCleanedUp) {
-    const std::string reason = TWTerminal::ClosedPortReason(m_pPort.get());
-    if (!reason.empty()) ShowBox(reason, MB_ICONERROR);
-  }
+  // A port whose line went away under an idle terminal is told now; a
+  // connect or an upload tells why its port closed at its own end.
+  if (!opened && !m_bBusy && !m_pConnectGUI && !m_bCleanedUp && m_pPort && m_pPort->IsLineGone())
+    ShowBox(m_pPort->GetPortFailure(), MB_ICONERROR);
   Focus2Edit();
 }
 

@@ -151,7 +151,7 @@ bool CUpload::FinishOutput(CUploadOutputFile& file) {
   CDiagnostics::LogError(("Failed to complete '" + file.Path() + "'; what was uploaded is in '" + file.PartialPath() +
                           "'.").c_str(),
                          tw::os::ErrorFromErrno(error), CDiagnostics::LOG_ERRORS);
-  AddEndNote(TWTerminal::FileFailureText(file.PartialPath(), "completed", error));
+  AddEndNote(TWTerminal::FileFailureText(file.Path(), "completed", error));
   return false;
 }
 

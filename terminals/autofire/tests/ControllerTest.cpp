@@ -240,8 +240,11 @@ TEST_F(ControllerTest, AnXmlCtdIsSearchedByBaudRateAloneAndTheModuleStaysAt4800)
   ConnectWith(ID_CONNECT_CTD);
   ASSERT_TRUE(controller->PromptWatcher().Found());
   EXPECT_EQ(OpenedLines(Log(), openings), Bauds({9600, 19200, 38400}, "8N", "OFF"));
+  // The stack gone under the idle terminal is told at once.
+  driver.AnswerBox("PortalkAF2", "The line of COM5 is gone; the port was closed.", IDOK);
   instrument->Stop();
   instrument.reset();
+  RunUntil([&] { return !controller->IsPortOpen(); });
   // A module that hears nothing (DTR stands off) is tried at 4800 alone.
   StartStack("AFM", "TWL72plus", Line(38400, 8, 'N'), 0);
   openings = OpenedLines(Log()).size();
@@ -271,18 +274,15 @@ TEST_F(ControllerTest, NothingAnsweringFailsOnceEveryWaitHasPassed) {
   EXPECT_EQ(driver.Boxes().back().text, "Failed to connect.");
 }
 
-// A port another program holds is told with the port and why: at start-up
-// at once, and at the end of a connect that tried it.
+// A port another program holds is told with the port and why at the end of
+// a connect that tried it.
 TEST_F(ControllerTest, APortAnotherProgramHoldsIsToldWithThePortAndWhy) {
   StartStack("AFM", "TWL69");
   constexpr int kHolderPort = 9;
   tw::serial::SetPortDevice(kHolderPort, tw::serial::PortDevice(kControllerPort));
   ASSERT_TRUE(ComInit(kHolderPort));
-  driver.AnswerBox("PortalkAF2", "COM5 is in use by another application.", IDOK);
   StartController(kAFM69);
   EXPECT_FALSE(controller->IsPortOpen());
-  ASSERT_FALSE(driver.Boxes().empty());
-  EXPECT_EQ(driver.Boxes().back().text, "COM5 is in use by another application.");
   driver.AnswerBox("PortalkAF2", "Failed to connect.*", IDOK);
   ConnectWith(ID_CONNECT_FIRING_CONTROLLER);
   EXPECT_EQ(driver.Boxes().back().text, "Failed to connect.\n\nCOM5 is in use by another application.");
