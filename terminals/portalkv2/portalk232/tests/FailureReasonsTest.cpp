@@ -56,27 +56,23 @@ TEST_F(FailureReasons, APortThatCannotBeOpenedIsToldWithThePortAndWhy) {
 // root writes there anyway).
 TEST_F(FailureReasons, AnUploadIntoAFolderThatCannotTakeTheFileIsToldWithTheFileAndWhy) {
   struct SCase {
-    std::string folder;
+    std::string path;
     const char* reason;
   };
-  std::vector<SCase> cases{{Path("not a folder"), "Not a directory"}};
-  tw::testing::WriteFile(cases[0].folder, "x");
+  std::vector<SCase> cases{{PathInAFileNotAFolder(), "Not a directory"}};
   if (geteuid() != 0) {
     fs::create_directory(Path("read-only"));
     fs::permissions(Path("read-only"), fs::perms::owner_read | fs::perms::owner_exec);
-    cases.push_back({Path("read-only"), "Permission denied"});
+    cases.push_back({Path("read-only") + "/up1.xml", "Permission denied"});
   }
   auto options = Options();
   options.samples = 20;
   StartConnected(options);
   for (const SCase& c : cases) {
-    SCOPED_TRACE(c.folder);
-    const std::string path = c.folder + "/up1.xml";
-    ASSERT_TRUE(RunUpload(path));
-    EXPECT_EQ(Status(), "Upload failed - see Diagnostics. '" + TWTerminal::CUploadDataFile::PartialPathOf(path) +
-                            "' cannot be created: " + c.reason)
-        << Log();
-    EXPECT_FALSE(fs::exists(path));
+    SCOPED_TRACE(c.path);
+    ASSERT_TRUE(RunUpload(c.path));
+    EXPECT_EQ(Status(), CannotCreateStatus(c.path, c.reason)) << Log();
+    EXPECT_FALSE(fs::exists(c.path));
   }
 }
 

@@ -308,13 +308,9 @@ TEST_F(Uploading, MessagesOfTheRs485UploadLoseTheirNumbers) {
 // should be) is told with the file and why, not only in the log.
 TEST_F(Uploading, AnUploadIntoAFolderThatCannotTakeTheFileIsToldWithTheFileAndWhy) {
   StartConnected({4}, 4);
-  const std::string folder = Path("not a folder");
-  tw::testing::WriteFile(folder, "x");
-  const std::string path = folder + "/up1.xml";
+  const std::string path = p232test::PathInAFileNotAFolder();
   ASSERT_TRUE(RunUpload(path));
-  EXPECT_EQ(Status(), "Upload failed - see Diagnostics. '" + TWTerminal::CUploadDataFile::PartialPathOf(path) +
-                          "' cannot be created: Not a directory")
-      << Log();
+  EXPECT_EQ(Status(), p232test::CannotCreateStatus(path)) << Log();
 }
 
 // A port another program holds is told with the port and why at Connect
