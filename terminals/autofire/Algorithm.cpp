@@ -715,7 +715,13 @@ void CAlgorithm::OnConnectThread(bool started) {
   } else if (m_PromptWatcher.Aborted()) {
     ShowBox("Connect cancelled.", MB_OK);
   } else if (!m_PromptWatcher.Found()) {
-    ShowBox(WithPortReason("Failed to connect."), kInformationIcon);
+    std::string text = WithPortReason("Failed to connect.");
+    // A port that stayed open: the instrument never gave its prompt.
+    if (IsPortOpen()) {
+      const std::string device = GetDeviceName(ConfigurationType(), m_nTarget == kTargetFiringController ? 2 : 1);
+      text += tw::os::CrtFormat("\n\nNo prompt from the %s on COM%d.", device.c_str(), m_nPort + 1);
+    }
+    ShowBox(text, kInformationIcon);
   }
   UpdateToolBar();
 }

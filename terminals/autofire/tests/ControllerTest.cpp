@@ -248,7 +248,7 @@ TEST_F(ControllerTest, AnXmlCtdIsSearchedByBaudRateAloneAndTheModuleStaysAt4800)
   // A module that hears nothing (DTR stands off) is tried at 4800 alone.
   StartStack("AFM", "TWL72plus", Line(38400, 8, 'N'), 0);
   openings = OpenedLines(Log()).size();
-  driver.AnswerBox("PortalkAF2", "Failed to connect.", IDOK);
+  driver.AnswerBox("PortalkAF2", "Failed to connect.*", IDOK);
   ConnectWith(ID_CONNECT_FIRING_CONTROLLER);
   EXPECT_FALSE(controller->PromptWatcher().Found());
   EXPECT_EQ(OpenedLines(Log(), openings), std::vector<std::string>{"4800 7E ON"});
@@ -258,7 +258,7 @@ TEST_F(ControllerTest, AnXmlCtdIsSearchedByBaudRateAloneAndTheModuleStaysAt4800)
 TEST_F(ControllerTest, NothingAnsweringFailsOnceEveryWaitHasPassed) {
   StartStack("AFM", "TWL72plus", Line(1200, 8, 'N'), 1);  // DTR on: the CTD hears nothing
   StartController(kAFM72plus);
-  driver.AnswerBox("PortalkAF2", "Failed to connect.", IDOK);
+  driver.AnswerBox("PortalkAF2", "Failed to connect.*", IDOK);
   const uint64_t start = tw::os::Ticks();
   ConnectWith(ID_CONNECT_CTD);
   const uint64_t elapsed = tw::os::Ticks() - start;
@@ -271,7 +271,7 @@ TEST_F(ControllerTest, NothingAnsweringFailsOnceEveryWaitHasPassed) {
   EXPECT_LE(elapsed, waits + waits / 2);
   EXPECT_EQ(OpenedLines(Log()).size(), 10u) << "the start-up's and nine";
   ASSERT_FALSE(driver.Boxes().empty());
-  EXPECT_EQ(driver.Boxes().back().text, "Failed to connect.");
+  EXPECT_EQ(driver.Boxes().back().text, "Failed to connect.\n\nNo prompt from the TWL 72plus on COM5.");
 }
 
 // A port another program holds is told with the port and why at the end of
@@ -331,7 +331,7 @@ TEST_F(ControllerTest, AModuleThatDoesNotAnswerThePowerOnIsNotResponding) {
   StartStack("AFM", "TWL91", {}, 0);  // the module hears nothing
   StartController(kAFM91);
   driver.AnswerBox("PortalkAF2", "The AFM is not responding. Try reconnecting.", IDOK);
-  driver.AnswerBox("PortalkAF2", "Failed to connect.", IDOK);
+  driver.AnswerBox("PortalkAF2", "Failed to connect.*", IDOK);
   ConnectWith(ID_CONNECT_CTD);
   EXPECT_FALSE(controller->PromptWatcher().Found());
   EXPECT_EQ(controller->Target(), kTargetCtd) << "the target and line come back";
