@@ -10,6 +10,7 @@
 #include "platform/calc/CalcClasses.h"
 #include "platform/calc/VariableTable.h"
 #include "platform/os/Clock.h"
+#include "platform/os/SystemError.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace CV2004 {
@@ -55,7 +56,7 @@ int CTextexportSharedFile::DoCreateFile() {
   if (!m_file) {
     char line[400];
     std::snprintf(line, sizeof line, "Shared file output failed to create file %s.", m_strCurrentPath.c_str());
-    CDiagnostics::LogError(line, static_cast<DWORD>(errno), CDiagnostics::LOG_ERRORS);
+    CDiagnostics::LogError(line, tw::os::ErrorFromErrno(errno), CDiagnostics::LOG_ERRORS);
     return 0;
   }
   if (m_pSharedSettings && m_pSharedSettings->m_bFormatXML)
@@ -73,7 +74,7 @@ int CTextexportSharedFile::WriteBytes(const char* bytes, std::size_t size) {
     m_bWriteFailureLogged = 1;
     char line[400];
     std::snprintf(line, sizeof line, "Shared file output failed to write to file %s.", m_strCurrentPath.c_str());
-    CDiagnostics::LogError(line, static_cast<DWORD>(errno), CDiagnostics::LOG_ERRORS);
+    CDiagnostics::LogError(line, tw::os::ErrorFromErrno(errno), CDiagnostics::LOG_ERRORS);
   }
   return written ? 1 : 0;
 }
@@ -83,7 +84,7 @@ int CTextexportSharedFile::WriteSettingsToFile() {
   if (!m_file) return 0;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> settings(std::fopen(GetSettingsFilePath(), "rb"), &std::fclose);
   if (!settings) {
-    CDiagnostics::LogError("Failed to read XML settings for shared file output.", static_cast<DWORD>(errno),
+    CDiagnostics::LogError("Failed to read XML settings for shared file output.", tw::os::ErrorFromErrno(errno),
                            CDiagnostics::LOG_ERRORS);
     return 0;
   }
@@ -94,7 +95,7 @@ int CTextexportSharedFile::WriteSettingsToFile() {
     if (n == 0) break;
     result = std::fwrite(piece, 1, n, m_file) == n ? 1 : 0;
     if (!result) {
-      CDiagnostics::LogError("Failed to write XML settings to the shared file output.", static_cast<DWORD>(errno),
+      CDiagnostics::LogError("Failed to write XML settings to the shared file output.", tw::os::ErrorFromErrno(errno),
                              CDiagnostics::LOG_ERRORS);
       break;
     }

@@ -14,6 +14,7 @@
 #include "platform/mfc/MessageBoxes.h"
 #include "platform/mfc/Renderer.h"
 #include "platform/os/Files.h"
+#include "platform/os/SystemError.h"
 #include "platform/utility/FileDialogVistaOptional.h"
 #include "processing/chartix/AxisPropPage.h"
 #include "processing/chartix/ColorLegendDlg.h"
@@ -986,7 +987,7 @@ double CPlotView::UnixSecondsToSerial(double v) const {
     const time_t seconds = static_cast<time_t>(v);
     struct tm local {};
     if (localtime_r(&seconds, &local) == nullptr) {
-      TWUtility::CDiagnostics::LogError("Failed to convert time to localtime", errno, 0);
+      TWUtility::CDiagnostics::LogError("Failed to convert time to localtime", tw::os::ErrorFromErrno(errno), 0);
     } else {
       v = static_cast<double>(timegm(&local)) + (v - static_cast<double>(seconds));
     }

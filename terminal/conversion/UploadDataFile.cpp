@@ -34,6 +34,10 @@ bool ParseWhole(const std::string& text, int base, long long& value) {
 
 }  // namespace
 
+std::string FileFailureText(const std::string& path, const char* what, int error) {
+  return "'" + path + "' cannot be " + what + ": " + std::strerror(error);
+}
+
 SUploadFrameStyle PortalkUSBFrameStyle() {
   SUploadFrameStyle style;
   style.blanksInComment = false;
@@ -68,7 +72,7 @@ int CUploadDataFile::Write(const std::string& bytes) {
   DWORD written = 0;
   if (!m_archive.Write(bytes.data(), static_cast<DWORD>(bytes.size()), &written)) {
     m_bWriteFailed = true;
-    return Fail("a write failed: " + std::string(std::strerror(errno)));
+    return Fail(FileFailureText(GetPartialPath(), "written"));
   }
   return 1;
 }
@@ -93,7 +97,7 @@ int CUploadDataFile::Create(const std::string& path, const char* writer, const c
   const std::string partial = GetPartialPath();
   DWORD error = 0;
   if (!m_archive.SetFullPath(partial.c_str(), static_cast<int>(partial.size() + 1)) || !m_archive.CreateInitial(&error))
-    return Fail("'" + partial + "' cannot be created: " + std::strerror(errno));
+    return Fail(FileFailureText(partial, "created"));
   m_bOpen = true;
   m_nKeptSlot = tw::os::RememberKeptName(partial);
   const std::string head = HeadText(writer, program, softwareVersion, buildDate, m_style);
@@ -115,7 +119,7 @@ int CUploadDataFile::WriteReply(CXMLElement& reply) {
   return WriteWhole([&] {
     if (!reply.WriteXML(m_archive)) {
       m_bWriteFailed = true;
-      return Fail("a write failed: " + std::string(std::strerror(errno)));
+      return Fail(FileFailureText(GetPartialPath(), "written"));
     }
     return Write("\r\n");
   });
@@ -187,7 +191,7 @@ int CUploadDataFile::WriteBlock(CXMLElement& block, long long asked) {
   const int written = WriteWhole([&] {
     if (!block.WriteXML(m_archive)) {
       m_bWriteFailed = true;
-      return Fail("a write failed: " + std::string(std::strerror(errno)));
+      return Fail(FileFailureText(GetPartialPath(), "written"));
     }
     return !m_style.lineEndAfterBlock || Write("\r\n") ? 1 : 0;
   });
@@ -210,9 +214,8 @@ int CUploadDataFile::Finish() {
   m_bOpen = false;
   tw::os::ForgetStagedName(m_nKeptSlot);
   m_nKeptSlot = -1;
-  if (!m_archive.Close()) return Fail("the file cannot be closed: " + std::string(std::strerror(errno)));
-  if (!TakeFinalName(GetPartialPath(), m_strPath))
-    return Fail("'" + GetPartialPath() + "' cannot be renamed: " + std::strerror(errno));
+  if (!m_archive.Close()) return Fail(FileFailureText(GetPartialPath(), "closed"));
+  if (!TakeFinalName(GetPartialPath(), m_strPath)) return Fail(FileFailureText(GetPartialPath(), "renamed"));
   return 1;
 }
 

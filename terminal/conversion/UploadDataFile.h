@@ -9,6 +9,7 @@
 // a file of the chosen name is always a whole upload. A piece written in
 // several writes (a reply, a block) that fails part way (a full disk) is cut
 // off again: the partial file ends with the last whole piece.
+#include <cerrno>
 #include <functional>
 #include <string>
 
@@ -32,6 +33,11 @@ struct SUploadFrameStyle {
   bool finalLineEnd = true;
 };
 SUploadFrameStyle PortalkUSBFrameStyle();
+
+// What a person is told when an upload's file fails: the file and the
+// system's reason, "'<path>' cannot be <what>: <reason>" ("created",
+// "written", "completed", "closed", "renamed").
+std::string FileFailureText(const std::string& path, const char* what, int error = errno);
 
 class CUploadDataFile {
  public:

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "platform/os/DebugOutput.h"
+#include "platform/os/SystemError.h"
 #include "platform/utility/QDParser.h"
 #include "terminal/link/CompareFirmwareVersion.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
@@ -153,7 +154,7 @@ int CParseFirmwareVersion::PreProcessCommandFile(const char* path, const char* f
     if (!reader.Open(path)) {
       CString line;
       line.Format("CParseFirmwareVersion - failed to open %s for reading.", path);
-      CDiagnostics::LogError(line, static_cast<DWORD>(errno), CDiagnostics::LOG_ERRORS);
+      CDiagnostics::LogError(line, tw::os::ErrorFromErrno(errno), CDiagnostics::LOG_ERRORS);
       return 0;
     }
     try {
@@ -264,7 +265,7 @@ int CParseBeforeLoading::PreProcessCommandFile(const SCommandFileParams& params,
     if (!reader.Open(params.m_szFullPath)) {
       CString line;
       line.Format("CParseBeforeLoading - failed to open %s for reading.", params.m_szFullPath);
-      CDiagnostics::LogError(line, static_cast<DWORD>(errno), CDiagnostics::LOG_ERRORS);
+      CDiagnostics::LogError(line, tw::os::ErrorFromErrno(errno), CDiagnostics::LOG_ERRORS);
       return 0;
     }
     try {

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "platform/os/DebugOutput.h"
+#include "platform/os/SystemError.h"
 #include "platform/utility/Paths.h"
 #include "platform/utility/QDParser.h"
 #include "terminal/link/Application.h"
@@ -217,7 +218,7 @@ void CLoadCommandFileDialog::FillListBox() {
   if (!Open(m_strPath)) {
     CString line;
     line.Format("Failed to open file %s for reading.", m_strPath.GetString());
-    CDiagnostics::LogError(line, static_cast<DWORD>(errno), CDiagnostics::LOG_ERRORS);
+    CDiagnostics::LogError(line, tw::os::ErrorFromErrno(errno), CDiagnostics::LOG_ERRORS);
     return;
   }
   try {

@@ -8,6 +8,7 @@
 #include "platform/serial/PortInfo.h"
 #include "platform/serial/SuperComOrdinals.h"
 #include "terminal/link/Application.h"
+#include "terminal/link/TerminalUtilities.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace TWTerminal {
@@ -84,7 +85,8 @@ void CSuperComReadWrite::SendFailureText(const std::string& text) {
 int CSuperComReadWrite::WaitUntilFreeLocked(int port) {
   int state = ord::Ord128(port);
   if (state == COM_PORT_ABSENT) {
-    Log(CDiagnostics::LOG_ERRORS, tw::os::CrtFormat("RS232 initialization failed: COM%d is not present.", port + 1));
+    m_strPortFailure = tw::os::CrtFormat("COM%d is not present.", port + 1);
+    Log(CDiagnostics::LOG_ERRORS, "RS232 initialization failed: " + m_strPortFailure);
     return state;
   }
   for (int tries = 0; state == COM_PORT_IN_USE && tries < kInUseRetries; ++tries) {
@@ -92,8 +94,8 @@ int CSuperComReadWrite::WaitUntilFreeLocked(int port) {
     state = ord::Ord128(port);
   }
   if (state == COM_PORT_IN_USE) {
-    Log(CDiagnostics::LOG_ERRORS,
-        tw::os::CrtFormat("RS232 initialization failed: COM%d is in use by another application.", port + 1));
+    m_strPortFailure = tw::os::CrtFormat("COM%d is in use by another application.", port + 1);
+    Log(CDiagnostics::LOG_ERRORS, "RS232 initialization failed: " + m_strPortFailure);
   }
   return state;
 }
@@ -111,6 +113,7 @@ int CSuperComReadWrite::OpenLocked(int port, int baud, std::string& failureText)
   if (openError != 0) {
     m_nProgressMarker = 6;
     failureText = tw::os::CrtFormat("Failed to open COM%d", port + 1);
+    m_strPortFailure = failureText + ".";
     return 0;
   }
   Sleep(kSettleMs);
@@ -121,6 +124,7 @@ int CSuperComReadWrite::OpenLocked(int port, int baud, std::string& failureText)
     m_nProgressMarker = 13;
     ord::Ord5(port);
     failureText = "RS232init failed";
+    m_strPortFailure = tw::os::CrtFormat("COM%d could not be set to %d baud.", port + 1, baud);
     return 0;
   }
   m_nProgressMarker = 11;
@@ -138,6 +142,8 @@ int CSuperComReadWrite::RS232init(int port, int baud) {
     try {
       m_nProgressMarker = 0;
       closed = CloseLocked();
+      m_strPortFailure.clear();
+      m_bLineGone = false;
       m_nPort = port;
       m_nBaud = baud;
       m_nDataBits = 8;
@@ -154,6 +160,7 @@ int CSuperComReadWrite::RS232init(int port, int baud) {
         ::PostMessage(receiver->GetLinkWindow(), WM_PORT_OPEN_EXCEPTION, 0, 0);
       opened = 0;
       failureText.clear();
+      m_strPortFailure = tw::os::CrtFormat("COM%d could not be opened: an unexpected error.", port + 1);
     }
   }
   // Told and shown only now that the lock is free: the window's thread may
@@ -172,6 +179,7 @@ int CSuperComReadWrite::OpenFullLocked(std::string& failureText, bool& inUse) {
   ord::Ord1(port);
   if (ord::Ord6(port) != 0) {
     failureText = tw::os::CrtFormat("Failed to open COM%d", port + 1);
+    m_strPortFailure = failureText + ".";
     return 0;
   }
   Sleep(kSettleMs);
@@ -179,6 +187,7 @@ int CSuperComReadWrite::OpenFullLocked(std::string& failureText, bool& inUse) {
   if (ord::Ord6(port) != 0) {
     ord::Ord5(port);
     failureText = tw::os::CrtFormat("Failed to initialize COM%d", port + 1);
+    m_strPortFailure = tw::os::CrtFormat("COM%d could not be set to %d baud.", port + 1, m_nBaud.load());
     return 0;
   }
   ComSetBufSize(port, kLinkReceiveBufferSize, kLinkSendBufferSize);
@@ -206,6 +215,8 @@ int CSuperComReadWrite::RS232init(int port, int baud, int dataBits, char parity,
     tw::os::CriticalSectionLock hold(m_lock);
     try {
       closed = CloseLocked();
+      m_strPortFailure.clear();
+      m_bLineGone = false;
       m_nPort = port;
       m_nBaud = baud;
       m_nDataBits = dataBits;
@@ -221,6 +232,7 @@ int CSuperComReadWrite::RS232init(int port, int baud, int dataBits, char parity,
       opened = 0;
       inUse = false;
       failureText.clear();
+      m_strPortFailure = tw::os::CrtFormat("COM%d could not be opened: an unexpected error.", port + 1);
     }
   }
   // Told only now that the lock is free: the window's thread may be waiting for it.
@@ -229,6 +241,20 @@ int CSuperComReadWrite::RS232init(int port, int baud, int dataBits, char parity,
   if (!failureText.empty()) SendFailureText(failureText);
   if (opened) NotifyPortState(1);
   return opened;
+}
+
+std::string CSuperComReadWrite::GetPortFailure() {
+  tw::os::CriticalSectionLock hold(m_lock);
+  return m_strPortFailure;
+}
+
+std::string OpenPortFailedText(CSuperComReadWrite* link) {
+  const std::string reason = link ? link->GetPortFailure() : std::string();
+  return TextWithReason("Failed to open serial port - see error log.", reason);
+}
+
+std::string ClosedPortReason(CSuperComReadWrite* link) {
+  return link && !link->IsSerialPortConnected() ? link->GetPortFailure() : std::string();
 }
 
 int CSuperComReadWrite::RS232cleanup() { return ClosePort(0); }
@@ -335,6 +361,10 @@ void CSuperComReadWrite::CloseIfLineGone() {
   {
     tw::os::CriticalSectionLock hold(m_lock);
     if (m_bConnected && tw::serial::IsPortInErrorState(m_nPort)) closed = CloseLocked();
+    if (closed) {
+      m_strPortFailure = tw::os::CrtFormat("The line of COM%d is gone; the port was closed.", m_nPort.load() + 1);
+      m_bLineGone = true;
+    }
   }
   if (!closed) return;
   Log(CDiagnostics::LOG_WARNINGS,

@@ -76,6 +76,14 @@ class CSuperComReadWrite : public TWUtility::CThreadBase {
   // buffer sizes, FIFO, RI guard and DTR: 1 on success, 0 otherwise. An open
   // port is closed first; `quiet` keeps that close from the controller.
   int RS232init(int port, int baud, int dataBits, char parity, BYTE flow, int dtr, int quiet);
+  // Why the port is not open, as the person at the window is told it: the
+  // last opening failed ("COM1 is in use by another application.") or the
+  // line went away under it ("The line of COM1 is gone; the port was
+  // closed."). Empty while the port is open from a good opening.
+  std::string GetPortFailure();
+  // Whether the port was closed because its line went away (and not opened
+  // since).
+  bool IsLineGone() const { return m_bLineGone; }
   // Closes an open port. Returns 0.
   int RS232cleanup();
   // The same; `quiet` keeps it from the controller.
@@ -144,6 +152,8 @@ class CSuperComReadWrite : public TWUtility::CThreadBase {
   // A failure the user must be shown leaves its text in `failureText`.
   int OpenLocked(int port, int baud, std::string& failureText);
 
+  std::string m_strPortFailure;  // under the lock
+  std::atomic<bool> m_bLineGone{false};
   std::atomic<int> m_nPort{0};
   std::atomic<int> m_nBaud{9600};
   std::atomic<int> m_nDataBits{8};
@@ -159,5 +169,13 @@ class CSuperComReadWrite : public TWUtility::CThreadBase {
   std::atomic<CLinkReceiver*> m_pReceiver{nullptr};
   std::atomic<int> m_nProgressMarker{0};
 };
+
+// The status of a port that did not open, "Failed to open serial port - see
+// error log." with the link's reason after it.
+std::string OpenPortFailedText(CSuperComReadWrite* link);
+
+// Why the link's port is closed (it did not open, or its line went away
+// under a run: what failed after that failed for it); empty while it is open.
+std::string ClosedPortReason(CSuperComReadWrite* link);
 
 }  // namespace TWTerminal

@@ -93,4 +93,8 @@ int ParseOxygenCoefficients(COxTWL_F_Sensor* sensor, CXMLElement* element) {
   return 1;
 }
 
+std::string TextWithReason(const std::string& text, const std::string& reason) {
+  return reason.empty() ? text : text + " " + reason;
+}
+
 }  // namespace TWTerminal

@@ -1,5 +1,7 @@
 #pragma once
 // Small services of the terminal library that several parts share.
+#include <string>
+
 #include "platform/mfc/String.h"
 
 class COxTWL_F_Sensor;
@@ -23,5 +25,11 @@ int FirmwareSupportsWrappedHeaders(const char* deviceType, const char* firmwareV
 // C, E, D1, D2, H1, H2 and H3 were all there (Tau20, SerialNum and CalDate
 // may be missing), else 0 with what was there stored; 0 for a null sensor.
 int ParseOxygenCoefficients(COxTWL_F_Sensor* sensor, CXMLElement* element);
+
+// A failure's fixed text with its reason after it, so that the person at the
+// window is told why without the log ("Upload failed - see Diagnostics.
+// 'up1.xml.partial' cannot be created: Permission denied"); the text alone
+// when there is no reason.
+std::string TextWithReason(const std::string& text, const std::string& reason);
 
 }  // namespace TWTerminal

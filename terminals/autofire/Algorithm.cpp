@@ -25,6 +25,9 @@ namespace {
 // Tells the controller's window, on its own thread, that the capture ended
 // because its file took no more (lParam the text of the box).
 constexpr UINT WM_PTAF_CAPTURE_FAILED = WM_USER + 700;
+// Posted when the port's line went away, so that the reader that told it
+// never waits for the box.
+constexpr UINT WM_PTAF_LINE_GONE = WM_USER + 701;
 
 constexpr int kWakeUpPauseMs = 75;
 constexpr DWORD kWakeUpWaitMs = 3000;
@@ -712,7 +715,13 @@ void CAlgorithm::OnConnectThread(bool started) {
   } else if (m_PromptWatcher.Aborted()) {
     ShowBox("Connect cancelled.", MB_OK);
   } else if (!m_PromptWatcher.Found()) {
-    ShowBox("Failed to connect.", kInformationIcon);
+    std::string text = WithPortReason("Failed to connect.");
+    // A port that stayed open: the instrument never gave its prompt.
+    if (IsPortOpen()) {
+      const std::string device = GetDeviceName(ConfigurationType(), m_nTarget == kTargetFiringController ? 2 : 1);
+      text += tw::os::CrtFormat("\n\nNo prompt from the %s on COM%d.", device.c_str(), m_nPort + 1);
+    }
+    ShowBox(text, kInformationIcon);
   }
   UpdateToolBar();
 }
@@ -731,9 +740,20 @@ void CAlgorithm::OnDeviceNotResponding() {
 
 void CAlgorithm::OnSerialPortConnectStatus(bool opened) {
   m_bConnected = opened;
+  if (opened) m_bPortFailureTold = false;
   UpdateStatusBar();
   UpdateToolBar();
+  // A port whose line went away under an idle terminal is told now; a
+  // connect or an upload tells why its port closed at its own end.
+  if (!opened && m_pPort && m_pPort->IsLineGone()) PostMessage(WM_PTAF_LINE_GONE);
   Focus2Edit();
+}
+
+std::string CAlgorithm::WithPortReason(const std::string& text) {
+  const std::string reason = TWTerminal::ClosedPortReason(m_pPort.get());
+  if (reason.empty()) return text;
+  m_bPortFailureTold = true;
+  return text + "\n\n" + reason;
 }
 
 int CAlgorithm::ConfigureMenuType(UINT id) const {
@@ -820,6 +840,13 @@ LRESULT CAlgorithm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       UpdateToolBar();
       return 1;
     case WM_PTAF_PORT_STATE: OnSerialPortConnectStatus(lParam != 0); return 1;
+    case WM_PTAF_LINE_GONE:
+      // Once: a connect or an upload that ended meanwhile has told it.
+      if (!m_bBusy && !m_pConnectGUI && !m_bCleanedUp && !m_bPortFailureTold && m_pPort && m_pPort->IsLineGone()) {
+        m_bPortFailureTold = true;
+        ShowBox(m_pPort->GetPortFailure(), MB_ICONERROR);
+      }
+      return 1;
     case WM_PTAF_TYPED_CHAR: OnTypedChar(static_cast<char>(wParam)); return 1;
     case WM_PTAF_CAPTURE_FAILED:
       if (m_pFrame) {

@@ -191,6 +191,9 @@ class CAlgorithm : public CWnd, public TWTerminal::CLinkReceiver {
   HANDLE CancelEvent() const { return m_hCancelEvent; }
   CGetPrompt& PromptWatcher() { return m_PromptWatcher; }
   CSuperComReadWrite* Port() const { return m_pPort.get(); }
+  // `text`, then a blank line and why the port is closed when it is (which
+  // then counts as told).
+  std::string WithPortReason(const std::string& text);
   HWND TerminalWindow() const { return m_hTerminal; }
   CConnectGUI* ConnectGUI() const { return m_pConnectGUI.get(); }
   CCapture& Capture() { return m_Capture; }
@@ -309,6 +312,8 @@ class CAlgorithm : public CWnd, public TWTerminal::CLinkReceiver {
   std::atomic<bool> m_bCycleDataBits{true};
   std::unique_ptr<CSuperComReadWrite> m_pPort;
   std::unique_ptr<CConnectGUI> m_pConnectGUI;
+  // Why the port closed was told; until it opens again it is not told twice.
+  bool m_bPortFailureTold = false;
   std::mutex m_connectTextLock;
   std::string m_strCaptureFailure;
   DECLARE_MESSAGE_MAP()

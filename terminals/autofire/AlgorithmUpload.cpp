@@ -224,6 +224,8 @@ void CAlgorithm::OnUploadEnded(EUploadOutcome outcome, const char* note) {
   m_bEcho = true;
   std::string text = UploadOutcomeText(outcome);
   if (note && *note) text += std::string("\n\n") + note;
+  // An upload that failed because the port went away says so last.
+  if (outcome == kUploadFailed) text = WithPortReason(text);
   const UINT style = outcome == kUploadSucceeded ? (note && *note ? MB_ICONWARNING : MB_ICONINFORMATION)
                      : outcome == kUploadCancelled ? MB_ICONINFORMATION
                                                    : MB_ICONERROR;

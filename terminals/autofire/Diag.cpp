@@ -9,6 +9,7 @@
 #include "platform/os/Handles.h"
 #include "platform/os/NumberFormat.h"
 #include "platform/os/Profile.h"
+#include "platform/os/SystemError.h"
 #include "platform/os/Waits.h"
 #include "terminals/autofire/Algorithm.h"
 #include "terminals/autofire/ConfigurationTypes.h"
@@ -105,7 +106,7 @@ bool CDiag::StartWithFile(const std::string& path, bool append) {
     m_pFile = std::fopen(path.c_str(), append ? "ab" : "wb");
   }
   if (!m_pFile) {
-    CDiagnostics::LogError("Failed to open file for diagnostic tests.", static_cast<DWORD>(errno),
+    CDiagnostics::LogError("Failed to open file for diagnostic tests.", tw::os::ErrorFromErrno(errno),
                            CDiagnostics::LOG_ERRORS);
     m_pController->MessageBox("Failed to open file - see error log.", "PortalkAF2", kInformationIcon);
     return false;

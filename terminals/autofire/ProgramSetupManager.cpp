@@ -9,6 +9,7 @@
 #include "platform/os/Files.h"
 #include "platform/os/NumberFormat.h"
 #include "platform/os/Profile.h"
+#include "platform/os/SystemError.h"
 #include "platform/utility/FileDialogVistaOptional.h"
 #include "platform/utility/Paths.h"
 #include "processing/launchers/folders/Folders.h"
@@ -92,7 +93,7 @@ int ShowBox(const std::string& text, const char* caption, UINT type) {
 }
 
 void LogSystemError(const std::string& text) {
-  CDiagnostics::LogError(text.c_str(), static_cast<DWORD>(errno), CDiagnostics::LOG_ERRORS);
+  CDiagnostics::LogError(text.c_str(), tw::os::ErrorFromErrno(errno), CDiagnostics::LOG_ERRORS);
 }
 
 CAlgorithm* Controller() {

@@ -6,7 +6,9 @@
 
 #include "platform/os/Clock.h"
 #include "platform/os/NumberFormat.h"
+#include "platform/os/SystemError.h"
 #include "platform/utility/DateTime.h"
+#include "terminal/conversion/UploadDataFile.h"
 #include "terminals/autofire/Algorithm.h"
 #include "terminals/autofire/ConfigurationTypes.h"
 #include "terminals/autofire/Messages.h"
@@ -136,16 +138,20 @@ void CUpload::AddRecentUpload(const std::string& path) const {
 
 bool CUpload::OpenOutput(CUploadOutputFile& file, const std::string& path) {
   if (file.Open(path)) return true;
+  const int error = errno;
   CDiagnostics::LogError(("Failed to open '" + file.PartialPath() + "' for writing.").c_str(),
-                         static_cast<DWORD>(errno), CDiagnostics::LOG_ERRORS);
+                         tw::os::ErrorFromErrno(error), CDiagnostics::LOG_ERRORS);
+  AddEndNote(TWTerminal::FileFailureText(file.PartialPath(), "created", error));
   return false;
 }
 
 bool CUpload::FinishOutput(CUploadOutputFile& file) {
   if (file.Finish()) return true;
+  const int error = errno;
   CDiagnostics::LogError(("Failed to complete '" + file.Path() + "'; what was uploaded is in '" + file.PartialPath() +
                           "'.").c_str(),
-                         static_cast<DWORD>(errno), CDiagnostics::LOG_ERRORS);
+                         tw::os::ErrorFromErrno(error), CDiagnostics::LOG_ERRORS);
+  AddEndNote(TWTerminal::FileFailureText(file.Path(), "completed", error));
   return false;
 }
 
@@ -162,7 +168,9 @@ int CUpload::WriteText(CUploadOutputFile& file, const std::string& text) {
   const std::size_t written = text.empty() ? 0 : std::fwrite(text.data(), 1, text.size(), handle);
   const bool flushed = std::fflush(handle) == 0;
   if (std::ferror(handle) || !flushed) {
-    CDiagnostics::LogError("Failed to write to the disk.", static_cast<DWORD>(errno), CDiagnostics::LOG_ERRORS);
+    const int error = errno;
+    CDiagnostics::LogError("Failed to write to the disk.", tw::os::ErrorFromErrno(error), CDiagnostics::LOG_ERRORS);
+    AddEndNote(TWTerminal::FileFailureText(file.PartialPath(), "written", error));
     return 0;
   }
   if (written != text.size()) {

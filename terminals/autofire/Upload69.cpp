@@ -65,13 +65,15 @@ int CUpload69::InitializeUpload() {
       return 0;
     }
     Log("SelectConFile failed for path = '" + path + "'.", CDiagnostics::LOG_ERRORS);
-    ShowMessage("Upload failed - see error log.", kStopIcon);
+    ShowMessage("Upload failed - see error log.\n\nThe instrument configuration file '" + path + "' cannot be read.",
+                kStopIcon);
     return 0;
   }
   const auto* twl69 = dynamic_cast<const C69OxbowCTD*>(configuration.get());
   if (!twl69) {
-    Log("The instrument configuration file '" + path + "' is not for an TWL 69 Oxbow CTD.", CDiagnostics::LOG_ERRORS);
-    ShowMessage("Upload failed - see error log.", kStopIcon);
+    const std::string reason = "The instrument configuration file '" + path + "' is not for an TWL 69 Oxbow CTD.";
+    Log(reason, CDiagnostics::LOG_ERRORS);
+    ShowMessage("Upload failed - see error log.\n\n" + reason, kStopIcon);
     return 0;
   }
   // Firmware 3.0 and later take the upload rate's digit.

@@ -6,6 +6,7 @@
 
 #include "platform/os/Handles.h"
 #include "platform/os/NumberFormat.h"
+#include "platform/os/SystemError.h"
 #include "terminals/autofire/Algorithm.h"
 #include "terminals/autofire/Messages.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
@@ -230,7 +231,7 @@ bool CUpload72_cast::FlushReplyToFile(bool holdCtd) {
     if (c != 'S' && c != '>' && c != 'Y') text += c;
   bool written = dataFile.Write(text);
   if (!written) {
-    CDiagnostics::LogError("Failed to write characters to the file.", static_cast<DWORD>(errno),
+    CDiagnostics::LogError("Failed to write characters to the file.", tw::os::ErrorFromErrno(errno),
                            CDiagnostics::LOG_ERRORS);
   }
   {

@@ -6,6 +6,7 @@
 #include "platform/os/DebugOutput.h"
 #include "platform/os/Files.h"
 #include "platform/os/NumberFormat.h"
+#include "platform/os/SystemError.h"
 #include "terminals/autofire/Algorithm.h"
 #include "terminals/autofire/Messages.h"
 #include "terminals/autofire/ReplyValues.h"
@@ -278,7 +279,7 @@ int CUpload72plus::WriteBlock(const CXMLCDataUpload72plus& block, int offset, in
     }
   }
   if (!dataFile.Write(data)) {
-    CDiagnostics::LogError(("Failed to write to '" + dataFile.PartialPath() + "'.").c_str(), static_cast<DWORD>(errno),
+    CDiagnostics::LogError(("Failed to write to '" + dataFile.PartialPath() + "'.").c_str(), tw::os::ErrorFromErrno(errno),
                            CDiagnostics::LOG_ERRORS);
     return kBlockWriteFailed;
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/os/NumberFormat.h"
+#include "platform/os/SystemError.h"
 #include "terminals/autofire/Algorithm.h"
 #include "terminals/autofire/ConfigurationTypes.h"
 #include "terminals/autofire/Messages.h"
@@ -332,7 +333,7 @@ bool CUploadCTD_scans::WriteBlock() {
   std::erase_if(text, [](char c) { return c == 'S' || c == '>'; });
   m_ReplyQueue.Cleanup();
   if (dataFile.Write(text)) return true;
-  CDiagnostics::LogError("Failed to write data to the file.", static_cast<DWORD>(errno), CDiagnostics::LOG_ERRORS);
+  CDiagnostics::LogError("Failed to write data to the file.", tw::os::ErrorFromErrno(errno), CDiagnostics::LOG_ERRORS);
   return false;
 }
 

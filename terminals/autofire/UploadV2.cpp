@@ -396,12 +396,15 @@ int CUploadV2::WriteInstrumentData(long long start, long long count, const std::
   if (!file.Create(path, kWriter, kProgram, kUploadSoftwareVersion, kUploadBuildDate)) {
     Log("CUploadV2::ThreadFunction - failed to initialize the data file. " + file.GetFailure(),
         CDiagnostics::LOG_ERRORS);
+    AddEndNote(file.GetFailure());
     return 0;
   }
   // From here a failure leaves the partial file, which the log names.
   const auto cut = [&](const std::string& why) {
     file.Abandon();
     if (!why.empty()) Log(why, CDiagnostics::LOG_ERRORS);
+    // A file that could not grow (a full disk) is told with the file and why.
+    if (file.WriteFailed()) AddEndNote(file.GetFailure());
     Log("The upload to '" + path + "' did not end well; what was uploaded is in '" + file.GetPartialPath() + "'.",
         CDiagnostics::LOG_ERRORS);
     return 0;
@@ -433,6 +436,7 @@ int CUploadV2::WriteInstrumentData(long long start, long long count, const std::
   if (!UploadBlocks(file, start, count) || m_bCancelled) return cut("");
   if (!file.Finish()) {
     Log("Upload failed - " + file.GetFailure(), CDiagnostics::LOG_ERRORS);
+    AddEndNote(file.GetFailure());
     return 0;
   }
   return Convert(path, cast);

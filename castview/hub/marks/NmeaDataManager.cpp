@@ -19,6 +19,7 @@
 #include "platform/calc/Calc.h"
 #include "platform/config/CTD.h"
 #include "platform/os/DebugOutput.h"
+#include "platform/os/SystemError.h"
 #include "platform/utility/DateTime.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
@@ -256,7 +257,7 @@ int CNmeaDataManager::WriteNav(const std::string& text, const char* failure) {
   if (m_pNavFile->Write(text.data(), static_cast<DWORD>(text.size()), &written)) return 1;
   if (!m_bWriteErrorLogged) {
     m_bWriteErrorLogged = 1;
-    CDiagnostics::LogError(failure, static_cast<DWORD>(errno), CDiagnostics::LOG_ERRORS);
+    CDiagnostics::LogError(failure, tw::os::ErrorFromErrno(errno), CDiagnostics::LOG_ERRORS);
   }
   return 0;
 }

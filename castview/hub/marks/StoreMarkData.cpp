@@ -10,6 +10,7 @@
 #include "platform/calc/Calc.h"
 #include "platform/calc/VariableTable.h"
 #include "platform/os/Clock.h"
+#include "platform/os/SystemError.h"
 #include "platform/utility/DateTime.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
@@ -77,7 +78,7 @@ int CStoreMarkData::WriteText(const std::string& text, const char* failure) {
   if (m_pMarkFile->Write(text.data(), static_cast<DWORD>(text.size()), &written)) return 1;
   if (!m_bWriteErrorLogged) {
     m_bWriteErrorLogged = 1;
-    CDiagnostics::LogError(failure, static_cast<DWORD>(errno), CDiagnostics::LOG_ERRORS);
+    CDiagnostics::LogError(failure, tw::os::ErrorFromErrno(errno), CDiagnostics::LOG_ERRORS);
   }
   return 0;
 }

@@ -26,6 +26,7 @@
 #include "platform/os/Files.h"
 #include "platform/os/Messages.h"
 #include "platform/os/Process.h"
+#include "platform/os/SystemError.h"
 #include "platform/os/Thread.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
@@ -828,7 +829,7 @@ int CDataProviderPartitionRealTime::SaveHeaderContents(const std::string& text) 
   if (!contents.empty() && contents.back() != '\n') contents += '\n';
   FILE* file = std::fopen(m_strHeaderPath.c_str(), "wb");
   if (!file) {
-    CDiagnostics::LogError("SaveHeaderContents", static_cast<DWORD>(errno), CDiagnostics::LOG_DEVELOPER_DEBUGGING_MESSAGES);
+    CDiagnostics::LogError("SaveHeaderContents", tw::os::ErrorFromErrno(errno), CDiagnostics::LOG_DEVELOPER_DEBUGGING_MESSAGES);
     return 0;
   }
   const bool whole = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/os/NumberFormat.h"
+#include "platform/os/SystemError.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace CV2004 {
@@ -108,7 +109,7 @@ void CConvertSFO2Spreadsheet::CloseFiles() {
   m_pInput = nullptr;
   if (m_pOutput && std::fclose(m_pOutput) != 0)
     CDiagnostics::LogError("Convert shared file output to spreadsheet:  the output file could not be written.",
-                           static_cast<DWORD>(errno), CDiagnostics::LOG_ERRORS);
+                           tw::os::ErrorFromErrno(errno), CDiagnostics::LOG_ERRORS);
   m_pOutput = nullptr;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/mfc/Resources.h"
 #include "platform/os/Files.h"
+#include "platform/os/SystemError.h"
 #include "platform/utility/FileDialogVistaOptional.h"
 #include "platform/os/NumberFormat.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
@@ -117,7 +118,7 @@ void CConvertSfo2SpreadsheetDialog::OnOK() {
   }
   if (!m_pConverter->StartThread()) {
     CDiagnostics::LogError("Cannot convert shared file to spreadsheet format - CreateThread failed.",
-                           static_cast<DWORD>(errno), CDiagnostics::LOG_ERRORS);
+                           tw::os::ErrorFromErrno(errno), CDiagnostics::LOG_ERRORS);
     MessageBox("Failed to start thread for conversion.", kCaption, MB_OK | MB_ICONERROR);
   }
 }

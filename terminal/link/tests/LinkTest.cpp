@@ -191,6 +191,12 @@ TEST_F(SerialLink, AnAbsentPortIsLoggedByItsNameAndLeftClosed) {
   EXPECT_NE(Log().find("RS232 initialization failed: COM3 is not present."), std::string::npos) << Log();
   EXPECT_TRUE(controller.Notices().empty());
   EXPECT_TRUE(tw::os::ShownMessageBoxes().empty()) << "the caller reports it";
+  EXPECT_EQ(TWTerminal::OpenPortFailedText(&link), "Failed to open serial port - see error log. COM3 is not present.");
+  EXPECT_FALSE(link.IsLineGone());
+  tw::serial::SetPortDevice(kPort, pty.SlaveName());
+  EXPECT_EQ(link.RS232init(kPort, 9600), 1);
+  EXPECT_EQ(link.GetPortFailure(), "") << "a good opening clears the reason";
+  EXPECT_EQ(TWTerminal::ClosedPortReason(&link), "");
 }
 
 TEST_F(SerialLink, ALineThePortRefusesIsShownAndThePortClosed) {
@@ -220,6 +226,7 @@ TEST_F(SerialLink, APortInUseIsTriedForASecondThenLogged) {
   EXPECT_EQ(result, 0);
   EXPECT_EQ(tw::os::Ticks() - start, 1000u) << "ten tests 100 ms apart";
   EXPECT_NE(Log().find("RS232 initialization failed: COM3 is in use by another application."), std::string::npos);
+  EXPECT_EQ(TWTerminal::ClosedPortReason(&link), "COM3 is in use by another application.");
   ComReset(kOtherPort);
   EXPECT_EQ(ComPortPresent(kPort), COM_PORT_FREE);
 }
@@ -389,6 +396,8 @@ TEST_F(SerialLink, APortWhoseFarEndIsGoneIsReportedClosedOnceAndNotReadAgain) {
   EXPECT_LT(ProcessSeconds() - before, 0.1) << "the reader sleeps while there is no port";
   EXPECT_EQ(controller.Notices(), (std::vector<int>{1, 0}));
   EXPECT_NE(Log().find("the line of COM3 is gone"), std::string::npos);
+  EXPECT_TRUE(link.IsLineGone());
+  EXPECT_EQ(TWTerminal::ClosedPortReason(&link), "The line of COM3 is gone; the port was closed.");
 }
 
 // Waits (real time, a generous bound) until what came ends with `tail`.

@@ -12,6 +12,7 @@
 #include "platform/os/Profile.h"
 #include "platform/serial/PortInfo.h"
 #include "platform/serial/PseudoTerminal.h"
+#include "platform/serial/SuperCom.h"
 #include "terminals/autofire/KMPSearch.h"
 #include "terminals/autofire/XMLCommandProcessor.h"
 #include "terminals/autofire/tests/ControllerHarness.h"
@@ -239,12 +240,15 @@ TEST_F(ControllerTest, AnXmlCtdIsSearchedByBaudRateAloneAndTheModuleStaysAt4800)
   ConnectWith(ID_CONNECT_CTD);
   ASSERT_TRUE(controller->PromptWatcher().Found());
   EXPECT_EQ(OpenedLines(Log(), openings), Bauds({9600, 19200, 38400}, "8N", "OFF"));
+  // The stack gone under the idle terminal is told at once.
+  driver.AnswerBox("PortalkAF2", "The line of COM5 is gone; the port was closed.", IDOK);
   instrument->Stop();
   instrument.reset();
+  RunUntil([&] { return !controller->IsPortOpen(); });
   // A module that hears nothing (DTR stands off) is tried at 4800 alone.
   StartStack("AFM", "TWL72plus", Line(38400, 8, 'N'), 0);
   openings = OpenedLines(Log()).size();
-  driver.AnswerBox("PortalkAF2", "Failed to connect.", IDOK);
+  driver.AnswerBox("PortalkAF2", "Failed to connect.*", IDOK);
   ConnectWith(ID_CONNECT_FIRING_CONTROLLER);
   EXPECT_FALSE(controller->PromptWatcher().Found());
   EXPECT_EQ(OpenedLines(Log(), openings), std::vector<std::string>{"4800 7E ON"});
@@ -254,7 +258,7 @@ TEST_F(ControllerTest, AnXmlCtdIsSearchedByBaudRateAloneAndTheModuleStaysAt4800)
 TEST_F(ControllerTest, NothingAnsweringFailsOnceEveryWaitHasPassed) {
   StartStack("AFM", "TWL72plus", Line(1200, 8, 'N'), 1);  // DTR on: the CTD hears nothing
   StartController(kAFM72plus);
-  driver.AnswerBox("PortalkAF2", "Failed to connect.", IDOK);
+  driver.AnswerBox("PortalkAF2", "Failed to connect.*", IDOK);
   const uint64_t start = tw::os::Ticks();
   ConnectWith(ID_CONNECT_CTD);
   const uint64_t elapsed = tw::os::Ticks() - start;
@@ -267,7 +271,23 @@ TEST_F(ControllerTest, NothingAnsweringFailsOnceEveryWaitHasPassed) {
   EXPECT_LE(elapsed, waits + waits / 2);
   EXPECT_EQ(OpenedLines(Log()).size(), 10u) << "the start-up's and nine";
   ASSERT_FALSE(driver.Boxes().empty());
-  EXPECT_EQ(driver.Boxes().back().text, "Failed to connect.");
+  EXPECT_EQ(driver.Boxes().back().text, "Failed to connect.\n\nNo prompt from the TWL 72plus on COM5.");
+}
+
+// A port another program holds is told with the port and why at the end of
+// a connect that tried it.
+TEST_F(ControllerTest, APortAnotherProgramHoldsIsToldWithThePortAndWhy) {
+  StartStack("AFM", "TWL69");
+  constexpr int kHolderPort = 9;
+  tw::serial::SetPortDevice(kHolderPort, tw::serial::PortDevice(kControllerPort));
+  ASSERT_TRUE(ComInit(kHolderPort));
+  StartController(kAFM69);
+  EXPECT_FALSE(controller->IsPortOpen());
+  driver.AnswerBox("PortalkAF2", "Failed to connect.*", IDOK);
+  ConnectWith(ID_CONNECT_FIRING_CONTROLLER);
+  EXPECT_EQ(driver.Boxes().back().text, "Failed to connect.\n\nCOM5 is in use by another application.");
+  ComReset(kHolderPort);
+  tw::serial::ClearPortDevice(kHolderPort);
 }
 
 TEST_F(ControllerTest, CancelEndsTheSearch) {
@@ -311,7 +331,7 @@ TEST_F(ControllerTest, AModuleThatDoesNotAnswerThePowerOnIsNotResponding) {
   StartStack("AFM", "TWL91", {}, 0);  // the module hears nothing
   StartController(kAFM91);
   driver.AnswerBox("PortalkAF2", "The AFM is not responding. Try reconnecting.", IDOK);
-  driver.AnswerBox("PortalkAF2", "Failed to connect.", IDOK);
+  driver.AnswerBox("PortalkAF2", "Failed to connect.*", IDOK);
   ConnectWith(ID_CONNECT_CTD);
   EXPECT_FALSE(controller->PromptWatcher().Found());
   EXPECT_EQ(controller->Target(), kTargetCtd) << "the target and line come back";
@@ -397,6 +417,7 @@ TEST_F(ControllerWaits, AnInstrumentThatChattersEndsTheWaitAtItsBound) {
 
 TEST_F(ControllerWaits, AHangUpDuringACommandIsAFailureAndThePortIsReportedClosed) {
   StartModule();
+  driver.AnswerBox("PortalkAF2", "The line of COM5 is gone; the port was closed.", IDOK);
   instrument->AddFault({tw::instruments::EFault::kPause, Produced() + 2, 1, 0, 60000});
   EXPECT_EQ(RunJob([&](CTestWorker& w) { return w.SendCommandAndSaveReply("ds\r\n", 60000); },
                    [&] {
@@ -408,6 +429,8 @@ TEST_F(ControllerWaits, AHangUpDuringACommandIsAFailureAndThePortIsReportedClose
   RunUntil([&] { return !controller->IsConnected(); });
   EXPECT_FALSE(controller->IsPortOpen());
   EXPECT_EQ(frame.panes[2], "") << "the port shows closed";
+  ASSERT_FALSE(driver.Boxes().empty()) << "the lost line is told at once";
+  EXPECT_EQ(driver.Boxes().back().text, "The line of COM5 is gone; the port was closed.");
   EXPECT_EQ(controller->SendCommand("ds\r\n", 20), 0) << "nothing counts as sent on a closed port";
 }
 

@@ -137,6 +137,7 @@ TEST_F(SendScript, ACancelThatCameBeforeAnElementStopsTheScriptThere) {
 }
 
 TEST_F(SendScript, ACommandThatCannotLeaveThePortEndsTheRunWithABox) {
+  driver.AnswerBox("PortalkAF2", "The line of COM5 is gone; the port was closed.", IDOK);
   instrument->Stop();
   RunUntil([&] { return !controller->IsConnected(); });
   driver.AnswerBox("PortalkAF2", kFailedBox, IDOK);

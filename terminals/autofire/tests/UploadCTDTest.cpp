@@ -730,13 +730,16 @@ TEST_F(ScanUploads, ATwl69UploadThatCannotBeginSaysWhyAndStartsNoThread) {
   } rows[] = {
       {"", 9600, "Please select a con or xmlcon file and try again!", nullptr},
       {con + ".missing", 9600, "Please select a con or xmlcon file and try again!", nullptr},
-      {other, 9600, "Upload failed - see error log.", "is not for an TWL 69 Oxbow CTD."},
+      {other, 9600, nullptr, "is not for an TWL 69 Oxbow CTD."},
       {con, 2400, "Unsupported baud rate or upload baud rate: 2400.", "Unsupported baud rate or upload baud rate: 2400."},
   };
+  const std::string notForTheCtd =
+      "Upload failed - see error log.\n\nThe instrument configuration file '" + other + "' is not for an TWL 69 Oxbow CTD.";
   for (const auto& row : rows) {
     frame.settings->m_XMLConPath = row.conPath;
     frame.settings->m_UploadBaudRate = row.uploadBaud;
-    EXPECT_TRUE(UploadRefusedWith(row.box)) << row.box;
+    const std::string box = row.box ? row.box : notForTheCtd;
+    EXPECT_TRUE(UploadRefusedWith(box.c_str())) << box;
     if (row.logged) {
       EXPECT_NE(Log().find(row.logged), std::string::npos) << row.logged;
     }

@@ -146,6 +146,23 @@ TEST_F(FireLogUpload, ALogCutOffOrAnUnansweredUdLeavesNoAfmUnderItsName) {
   EXPECT_EQ(partial.substr(partial.find("*END*\r\n") + 7), kRecords + "A>") << "what came is kept apart";
 }
 
+// A folder that cannot take the log (a file stands where the folder should
+// be): the end box names the file and why, and the log line has the
+// system's text for the error, not an empty one.
+TEST_F(FireLogUpload, AFolderThatCannotTakeTheLogIsToldWithTheFileAndWhy) {
+  Start("AFM", kAFM69plus);
+  const std::string folder = (tw::testing::SandboxDir() / "not a folder").string();
+  tw::testing::WriteFile(folder, "x");
+  path = folder + "/cast.afm";
+  Upload();
+  EXPECT_EQ(endText, "Upload failed - see error log.\n\n'" + path + ".partial' cannot be created: Not a directory");
+  EXPECT_NE(Log().find("Failed to open '" + path + ".partial' for writing. Error #3 - The system cannot find the path "
+                       "specified."),
+            std::string::npos)
+      << Log();
+  EXPECT_FALSE(fs::exists(path));
+}
+
 TEST_F(FireLogUpload, ACancelledFileQuestionWritesNothing) {
   Start("AFM", kAFM69plus);
   ended = false;

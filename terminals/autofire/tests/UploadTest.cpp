@@ -487,7 +487,7 @@ TEST_F(Uploads, AFileThatCannotTakeItsNameAtTheEndFailsAndKeepsThePartial) {
   driver.AnswerFileDialog(path);
   AnswerHeader(true);
   Run([this](CSmallUpload&) { fs::create_directory(path); });
-  EXPECT_EQ(endText, "Upload failed - see error log.");
+  EXPECT_EQ(endText, "Upload failed - see error log.\n\n'" + path + "' cannot be completed: Is a directory");
   EXPECT_TRUE(fs::is_directory(path));
   EXPECT_TRUE(fs::exists(path + ".partial"));
   EXPECT_NE(Log().find("Failed to complete '" + path + "'; what was uploaded is in '" + path + ".partial'."),

@@ -336,7 +336,7 @@ LRESULT CAlgorithm::OnFinalConstruct() {
       if (main) main->PostMessage(WM_COMMAND, ID_SERIAL_PORT_CONNECT, 0);
     } else {
       CWaitCursor wait;
-      if (!OpenPort(m_nPort, m_nBaudRate)) SetStatus("Failed to open serial port - see error log.");
+      if (!OpenPort(m_nPort, m_nBaudRate)) SetStatus(TWTerminal::OpenPortFailedText(GetLink()).c_str());
     }
   }
 

@@ -15,6 +15,7 @@
 #include "terminal/link/CommandSetFiles.h"
 #include "terminal/link/CommandViewEntries.h"
 #include "terminal/link/Settings.h"
+#include "terminal/link/TerminalUtilities.h"
 #include "terminal/link/XMLNode.h"
 #include "terminals/portalkv2/portalk232/Algorithm.h"
 #include "terminals/portalkv2/portalk232/ConfigureSerialPort.h"
@@ -109,7 +110,9 @@ bool CAlgorithm::SearchBaudRate(std::vector<int>& ratesTried) {
       m_nBaudRate = next;
       SetStatus(ConnectingText(port, next).c_str());
       if (!OpenPort(port, next)) {
-        SetStatus("Failed to connect - see error log.");
+        SetStatus(TWTerminal::TextWithReason("Failed to connect - see error log.",
+                                             TWTerminal::ClosedPortReason(GetLink()))
+                      .c_str());
         m_nConnectState = kConnectIdle;
         m_nStartingBaud = 0;
         return false;
@@ -124,10 +127,12 @@ bool CAlgorithm::SearchBaudRate(std::vector<int>& ratesTried) {
   // No prompt at any rate: said, not left at the last "Connecting ..." text.
   std::string rates;
   for (int rate : ratesTried) rates += (rates.empty() ? "" : ", ") + std::to_string(rate);
-  Log(tw::os::CrtFormat("Failed to connect: no prompt from the instrument on COM%d at %s baud.", port + 1,
-                        rates.c_str()),
-      CDiagnostics::LOG_ERRORS);
-  SetStatus("Failed to connect.");
+  const std::string where = tw::os::CrtFormat("from the instrument on COM%d at %s baud.", port + 1, rates.c_str());
+  Log("Failed to connect: no prompt " + where, CDiagnostics::LOG_ERRORS);
+  const std::string reason = "No prompt " + where;
+  // A line that went away during the search is the reason the prompt never came.
+  const std::string gone = TWTerminal::ClosedPortReason(GetLink());
+  SetStatus(TWTerminal::TextWithReason("Failed to connect.", gone.empty() ? reason : gone).c_str());
   return false;
 }
 
@@ -150,7 +155,7 @@ DWORD CAlgorithm::ConnectThread() {
     if (!OpenPort(port, m_nBaudRate)) {
       m_nConnectState = kConnectIdle;
       m_nStartingBaud = 0;
-      SetStatus("Failed to open serial port - see error log.");
+      SetStatus(TWTerminal::OpenPortFailedText(GetLink()).c_str());
     } else {
       for (int wake = 0; wake < kWakeUps && !ConnectCancelled() && !PromptFound(); ++wake) {
         m_pLink->FlushComReceiveBuffer();
@@ -262,7 +267,7 @@ void CAlgorithm::TakePortSettings(int baud, int port) {
   if (m_bNotConfiguredAtStartup) {
     if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_COMMAND, ID_SERIAL_PORT_CONNECT, 0);
   } else if (!OpenPort(m_nPort, m_nBaudRate)) {
-    SetStatus("Failed to open serial port - see error log.");
+    SetStatus(TWTerminal::OpenPortFailedText(GetLink()).c_str());
   }
 }
 
@@ -272,7 +277,7 @@ int CAlgorithm::ChangeBaudRate(int baud) {
     m_bUnloadOnClose = 0;
     m_nBaudRate = baud;
     const int opened = OpenPort(m_nPort, baud);
-    if (!opened) SetStatus("Failed to open serial port - see error log.");
+    if (!opened) SetStatus(TWTerminal::OpenPortFailedText(GetLink()).c_str());
     return opened;
   } catch (...) {
     Log("CAlgorithm::ChangeBaudRate() caught a ... exception.", CDiagnostics::LOG_ERRORS);

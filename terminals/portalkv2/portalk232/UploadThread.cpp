@@ -162,6 +162,7 @@ int CUploadThread::SetInstrumentBaudRate(int baud) {
 DWORD CUploadThread::ThreadFunction() {
   OutputDebugString("UploadThread::ThreadFunction() starting up.\n");
   m_strFinalText = "Upload failed - see Diagnostics.";
+  m_strReason.clear();
   m_bSucceeded = false;
   m_strDeviceType.clear();
   m_strSerialNumber.clear();
@@ -266,6 +267,8 @@ DWORD CUploadThread::ThreadFunction() {
   m_controller.PostToCommandView(TWTerminal::WM_COMMAND_VIEW_CONTROLS_FOR_UPLOAD, 0, 0);
   if (success) m_strFinalText = "Upload completed.";
   else if (Cancelled() && m_strFinalText == "Upload failed - see Diagnostics.") m_strFinalText = "Upload cancelled.";
+  else if (m_strFinalText == "Upload failed - see Diagnostics.")
+    m_strFinalText = TWTerminal::TextWithReason(m_strFinalText, ReasonOfFailure());
   Status(0, m_strFinalText);
   Status(2, "");
   m_pHeader.reset();
@@ -400,8 +403,11 @@ int CUploadThread::WriteStateElement(int row, TWTerminal::CPortalkArchive& archi
   for (int tries = 0; tries < 2 && !element; ++tries) {
     if (Cancelled()) return 0;
     // An Oxbow Plus whose configuration is no well-formed XML: read as text the second time.
-    if (tries == 1 && row == 2 && m_nConvertType == TWTerminal::CONVERT_OXBOW_PLUS)
-      return m_controller.WriteInstrumentStateBlock_GetCD_TheHardWay(archive);
+    if (tries == 1 && row == 2 && m_nConvertType == TWTerminal::CONVERT_OXBOW_PLUS) {
+      if (m_controller.WriteInstrumentStateBlock_GetCD_TheHardWay(archive)) return 1;
+      if (!Cancelled()) NoteReason(std::string("The instrument did not answer ") + request.command + ".");
+      return 0;
+    }
     if (!Request(std::string(request.command) + "\r\n", (std::string("<") + request.element).c_str(),
                  request.element)) {
       if (!Cancelled()) Log(std::string("Upload failed - can't send ") + request.command + ".");
@@ -411,6 +417,7 @@ int CUploadThread::WriteStateElement(int row, TWTerminal::CPortalkArchive& archi
   }
   if (!element) {
     Log(std::string("Upload failed - parsing ") + request.command + ".");
+    NoteReason(std::string("The instrument did not answer ") + request.command + ".");
     return 0;
   }
   if (row == 0 && !m_bTWL95 && !ParseHardwareData(element)) {

@@ -128,6 +128,16 @@ class CUploadThread : public TWUtility::CThreadBase {
   std::string m_strFinalText;
   // Why the line was given up (a chattering instrument), for the final text.
   std::string m_strLineFault;
+  // Why the run failed, told after "Upload failed - see Diagnostics.": the
+  // first failure of the run that a person can act on (a file that cannot
+  // be written, an instrument that does not answer).
+  std::string m_strReason;
+  void NoteReason(const std::string& reason) {
+    if (m_strReason.empty()) m_strReason = reason;
+  }
+  // The reason told: a line gone under the run before all else (what failed
+  // after it failed for it).
+  std::string ReasonOfFailure() const;
   std::atomic<bool> m_bSucceeded{false};
 };
 

@@ -62,12 +62,14 @@ int CUploadThread::WriteInstrumentData(long long start, long long count, const s
   TWTerminal::CUploadDataFile file;
   if (!file.Create(path, kWriter, kProgramName, kVersion, kBuildDate)) {
     Log("CUploadThread::ThreadFunction - failed to initialize the data file. " + file.GetFailure());
+    NoteReason(file.GetFailure());
     return 0;
   }
   if (Cancelled()) return 0;
   const std::string state = tw::os::ReadWholeFile(m_strStatePath).value_or(std::string());
   if (state.empty() || !file.WriteText(state)) {
     Log("Failed to copy <InstrumentState> to the archive. " + file.GetFailure());
+    NoteReason(file.GetFailure());
     return 0;
   }
   // From here a failure leaves the partial file and says how much came.
@@ -86,10 +88,16 @@ int CUploadThread::WriteInstrumentData(long long start, long long count, const s
   if (!UploadBlocks(file, start, count)) return cut();
   if (!file.Finish()) {
     Log("Upload failed - " + file.GetFailure());
+    NoteReason(file.GetFailure());
     return 0;
   }
   OutputDebugString("Doing the conversion\n");
   return Convert(path);
+}
+
+std::string CUploadThread::ReasonOfFailure() const {
+  const std::string gone = TWTerminal::ClosedPortReason(m_controller.GetLink());
+  return gone.empty() ? m_strReason : gone;
 }
 
 void CUploadThread::ReportCut(const TWTerminal::CUploadDataFile& file, long long start, long long count) {
@@ -97,7 +105,10 @@ void CUploadThread::ReportCut(const TWTerminal::CUploadDataFile& file, long long
   const long long missing = file.GetNextAddress() >= 0 ? file.GetNextAddress() : start;
   m_strFinalText = tw::os::CrtFormat("Upload failed - %lld of %lld bytes, the first missing at address %lld.", uploaded,
                                      count, missing);
-  if (!m_strLineFault.empty()) m_strFinalText += " " + m_strLineFault;
+  // A file that could not grow (a full disk) is told with the file and why.
+  if (file.WriteFailed()) NoteReason(file.GetFailure());
+  if (!m_strLineFault.empty()) NoteReason(m_strLineFault);
+  m_strFinalText = TWTerminal::TextWithReason(m_strFinalText, ReasonOfFailure());
   Log(m_strFinalText + " '" + file.GetPartialPath() + "' holds what came.");
 }
 
@@ -127,11 +138,15 @@ int CUploadThread::WriteHeaders(TWTerminal::CUploadDataFile& file, int profile) 
 
 int CUploadThread::UploadAllHeaders(TWTerminal::CUploadDataFile& file, int profile) {
   Status(0, "GetHeaders:");
-  if (!Request(rs232::WrappedHeadersCommand(profile), "<Headers", "Headers")) {
+  const std::string command = rs232::WrappedHeadersCommand(profile);
+  const std::string said = "The instrument did not answer " + command.substr(0, command.find('\r')) + ".";
+  if (!Request(command, "<Headers", "Headers")) {
     Log("UploadAllHeaders - failed to send the GetHeaders command.");
+    NoteReason(said);
     return 0;
   }
   TWTerminal::CXMLElement* headers = ReplyElement("Headers");
+  if (!headers) NoteReason(said);
   return headers && file.WriteReply(*headers);
 }
 
@@ -164,6 +179,7 @@ int CUploadThread::AskForHeader(TWTerminal::CUploadDataFile& file) {
   }
   if (!m_pHeader->m_strText.empty() && !file.WriteUserHeaderInsert(m_pHeader->m_strText)) {
     Log("Failed to write header information. " + file.GetFailure());
+    NoteReason(file.GetFailure());
     return 0;
   }
   // The instrument may have fallen asleep while the user typed.
@@ -197,6 +213,7 @@ int CUploadThread::UploadBlocks(TWTerminal::CUploadDataFile& file, long long sta
     }
     blockSize /= 2;
     if (blockSize < kMinimumBlockSize) {
+      NoteReason(tw::os::CrtFormat("The instrument sent no good block at address %lld in %d tries.", address, retries));
       Log(tw::os::CrtFormat("Upload failed - too many retries - block size is less than minimum of %d.",
                             kMinimumBlockSize));
       return 0;

@@ -256,6 +256,8 @@ class CAlgorithm : public TWTerminal::CAlgorithm, public PT95::IShellController,
   std::atomic<int> m_nConnectCancel{-1};
   std::atomic<int> m_nStartingBaud{0};
   std::atomic<int> m_bSeveralAnswered{0};  // the last ID search ended on collided answers
+  // Why the last connect failed, for its status (written by the connect thread alone).
+  std::string m_strConnectReason;
   std::atomic<int> m_bUploadRunning{0};
   std::atomic<int> m_bEcho{1};
   std::atomic<int> m_bConfigureAtStartup{0};

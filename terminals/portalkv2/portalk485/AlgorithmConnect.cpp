@@ -14,6 +14,7 @@
 #include "terminal/link/CommandView.h"
 #include "terminal/link/CommandViewEntries.h"
 #include "terminal/link/Settings.h"
+#include "terminal/link/TerminalUtilities.h"
 #include "terminal/link/XMLNode.h"
 #include "terminals/portalkv2/portalk485/Algorithm.h"
 #include "terminals/portalkv2/portalk485/ConfigureSerialPort.h"
@@ -139,6 +140,7 @@ DWORD CAlgorithm::ConnectThread() {
   m_nConnectState = kConnectSearching;
   m_bHaveDetectedID = 0;
   m_bSeveralAnswered = 0;
+  m_strConnectReason.clear();
   try {
     PostToCommandView(WM_LOAD_COMMAND_SET, 0, 0);
     Sleep(100);
@@ -153,7 +155,11 @@ DWORD CAlgorithm::ConnectThread() {
   if (connected) SetStatus("");
   else if (ConnectCancelled()) SetStatus("Connect canceled");
   else if (m_bSeveralAnswered) SetStatus(kSeveralAnsweredStatus);
-  else SetStatus("Connect failed - see log.");
+  else {
+    // A port that closed under the search is the reason nothing answered.
+    const std::string closed = TWTerminal::ClosedPortReason(GetLink());
+    SetStatus(TWTerminal::TextWithReason("Connect failed - see log.", closed.empty() ? m_strConnectReason : closed).c_str());
+  }
   m_nConnectState = kConnectIdle;
   PostToCommandView(TWTerminal::WM_COMMAND_VIEW_CONTROLS, 1, 1);
   return 0;
@@ -204,6 +210,8 @@ bool CAlgorithm::SearchId() {
     }
     Sleep(pause);
   }
+  if (!found && !ConnectCancelled())
+    m_strConnectReason = tw::os::CrtFormat("No instrument answered id? on COM%d.", m_nPort.load() + 1);
   if (!found || ConnectCancelled()) return false;
   m_nConnectState = kConnectReadingHardwareData;
   if (!SendCommandEx(rs485::kGetHardwareData, rs485::kHardwareDataTarget, rs485::kHardwareDataElement, kResultGetHD)) {
@@ -245,6 +253,7 @@ bool CAlgorithm::ConnectToFixedId() {
   m_nStartingBaud = m_nBaudRate.load();
   if (!m_bFixedIDKnown) {
     Log("Connect failed - no fixed ID of 0 to 99 is set.", CDiagnostics::LOG_ERRORS);
+    m_strConnectReason = "No fixed ID of 0 to 99 is set.";
     return false;
   }
   if (!OpenPort(m_nPort, m_nBaudRate, 1)) return false;
@@ -261,6 +270,8 @@ bool CAlgorithm::ConnectToFixedId() {
     answered = m_commandParams.m_bParsingStarted != 0;
     if (!answered) Sleep(pause);
   }
+  if (!answered && !ConnectCancelled())
+    m_strConnectReason = tw::os::CrtFormat("Instrument %02d did not answer on COM%d.", m_nFixedID.load(), m_nPort.load() + 1);
   if (!answered || ConnectCancelled()) return false;
   return FinishedGetHD_OnConnect();
 }
@@ -350,7 +361,7 @@ void CAlgorithm::OnSerialPortConfigure() {
         if (m_bConfigureAtStartup) {
           if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_COMMAND, ID_SERIAL_PORT_CONNECT, 0);
         } else if (!OpenPort(m_nPort, m_nBaudRate, 0)) {
-          SetStatus("Failed to open serial port - see error log.");
+          SetStatus(TWTerminal::OpenPortFailedText(GetLink()).c_str());
         }
       }
     }

@@ -93,6 +93,7 @@ TWTerminal::CTerminalProgressBar* CUploadThread::ProgressBar() const {
 
 void CUploadThread::BeginRun() {
   m_strFinalText = "Upload failed - see Diagnostics.";
+  m_strReason.clear();
   m_bSucceeded = false;
   m_strDeviceType.clear();
   m_strSerialNumber.clear();
@@ -160,6 +161,8 @@ DWORD CUploadThread::ThreadFunction() {
 void CUploadThread::FinishRun(bool success) {
   if (!success && Cancelled() && m_strFinalText == "Upload failed - see Diagnostics.")
     m_strFinalText = "Upload cancelled.";
+  else if (!success && m_strFinalText == "Upload failed - see Diagnostics.")
+    m_strFinalText = TWTerminal::TextWithReason(m_strFinalText, ReasonOfFailure());
   m_controller.SetEcho(1);
   // Every end stops the bar, wherever the run stopped: one that never started it is left empty too.
   if (TWTerminal::CTerminalProgressBar* progress = ProgressBar()) progress->EndTimedUpdates();
@@ -292,6 +295,7 @@ int CUploadThread::WriteInstrumentState() {
     }
     if (!element) {
       Log("Upload failed (50) - parsing " + command + ".");
+      NoteReason("The instrument did not answer " + command + ".");
       Log(tw::os::CrtFormat("Upload failed (27) - block '%s' of instrument state.", command.c_str()));
       return 0;
     }
@@ -346,6 +350,7 @@ int CUploadThread::WriteInstrumentData(long long start, long long count, const s
   TWTerminal::CUploadDataFile file;
   if (!file.Create(path, WriterComment(), ProgramElement(), kVersion, kBuildDate)) {
     Say("CUploadThread::ThreadFunction - failed to initialize the data file. " + file.GetFailure());
+    NoteReason(file.GetFailure());
     return 0;
   }
   if (Cancelled()) {
@@ -355,6 +360,7 @@ int CUploadThread::WriteInstrumentData(long long start, long long count, const s
   const std::string state = tw::os::ReadWholeFile(m_strStatePath).value_or(std::string());
   if (state.empty() || !file.WriteText(state)) {
     Log("Failed to copy <InstrumentState> to the archive. " + file.GetFailure());
+    NoteReason(file.GetFailure());
     return 0;
   }
   // From here a failure leaves the partial file and says how much came.
@@ -382,6 +388,7 @@ int CUploadThread::WriteInstrumentData(long long start, long long count, const s
   }
   if (!file.Finish()) {
     Log("Upload failed - " + file.GetFailure());
+    NoteReason(file.GetFailure());
     return 0;
   }
   return Convert(path);
@@ -393,11 +400,19 @@ int CUploadThread::WriteStoredHeaders(TWTerminal::CUploadDataFile& file) {
   return 0;
 }
 
+std::string CUploadThread::ReasonOfFailure() const {
+  const std::string gone = TWTerminal::ClosedPortReason(m_controller.GetLink());
+  return gone.empty() ? m_strReason : gone;
+}
+
 void CUploadThread::ReportCut(const TWTerminal::CUploadDataFile& file, long long start, long long count) {
   const long long uploaded = file.GetBytesWritten();
   const long long missing = file.GetNextAddress() >= 0 ? file.GetNextAddress() : start;
   m_strFinalText = tw::os::CrtFormat("Upload failed - %lld of %lld bytes, the first missing at address %lld.", uploaded,
                                      count, missing);
+  // A file that could not grow (a full disk) is told with the file and why.
+  if (file.WriteFailed()) NoteReason(file.GetFailure());
+  m_strFinalText = TWTerminal::TextWithReason(m_strFinalText, ReasonOfFailure());
   Log(m_strFinalText + " '" + file.GetPartialPath() + "' holds what came.");
 }
 
@@ -442,6 +457,7 @@ int CUploadThread::AskForHeader(TWTerminal::CUploadDataFile& file) {
   // An empty header writes no UserHeaderInsert.
   if (!m_pHeader->m_strText.empty() && !file.WriteUserHeaderInsert(m_pHeader->m_strText)) {
     Log("Failed to write header information. " + file.GetFailure());
+    NoteReason(file.GetFailure());
     return 0;
   }
   // The instrument may have fallen asleep while the user typed.
@@ -490,6 +506,8 @@ int CUploadThread::UploadBlocks(TWTerminal::CUploadDataFile& file, long long sta
     } else {
       blockSize /= 2;
       if (blockSize < kMinimumBlockSize) {
+        NoteReason(tw::os::CrtFormat("The instrument sent no good block at address %lld in %d tries.", address,
+                                     failures + 1));
         Say(tw::os::CrtFormat("Upload failed - (42) too many retries - block size is less than minimum of %d.",
                               kMinimumBlockSize));
         return 0;

@@ -61,6 +61,15 @@ class CUploadThread : public TWUtility::CThreadBase {
   const std::string& GetFinalText() const { return m_strFinalText; }
 
  protected:
+  // Keeps the run's first reason that a person can act on (a file that
+  // cannot be written, an instrument that does not answer), told after
+  // "Upload failed - see Diagnostics.".
+  void NoteReason(const std::string& reason) {
+    if (m_strReason.empty()) m_strReason = reason;
+  }
+  // The reason told: a line gone under the run before all else (what failed
+  // after it failed for it).
+  std::string ReasonOfFailure() const;
   DWORD ThreadFunction() override;
 
   // Block results.
@@ -135,6 +144,7 @@ class CUploadThread : public TWUtility::CThreadBase {
   std::string m_strSerialNumber;
   int m_nConvertType = 0;
   std::string m_strFinalText;
+  std::string m_strReason;
   std::atomic<bool> m_bSucceeded{false};
 };
 

@@ -11,6 +11,7 @@
 #include "terminal/link/CommandFileParams.h"
 #include "terminal/link/CommandView.h"
 #include "terminal/link/Settings.h"
+#include "terminal/link/TerminalUtilities.h"
 #include "terminal/link/XMLNode.h"
 #include "terminals/portalkv2/portalkim/Algorithm.h"
 #include "terminals/portalkv2/portalkim/ImProtocol.h"
@@ -101,7 +102,7 @@ DWORD CAlgorithm::ImConnectThread() {
     if (!OpenPort(port, m_nBaudRate)) {
       m_nConnectState = kConnectIdle;
       m_nStartingBaud = 0;
-      SetStatus("Failed to open serial port - see error log.");
+      SetStatus(TWTerminal::OpenPortFailedText(GetLink()).c_str());
       PostToCommandView(TWTerminal::WM_COMMAND_VIEW_CONTROLS, static_cast<WPARAM>(-1), -1);
       ended = true;
     }
@@ -137,7 +138,9 @@ DWORD CAlgorithm::ImConnectThread() {
   if (result) {
     PostToCommandView(PT95::WM_LOAD_COMMAND_SET, static_cast<WPARAM>(result), result);
   } else {
-    SetStatus(ImConnectCancelled() ? "Connect cancelled" : "Connect failed - See log.");
+    SetStatus(ImConnectCancelled()
+                  ? "Connect cancelled"
+                  : TWTerminal::TextWithReason("Connect failed - See log.", TWTerminal::ClosedPortReason(GetLink())).c_str());
   }
   PostToCommandView(TWTerminal::WM_COMMAND_VIEW_CONTROLS, 1, 1);
   return 0;

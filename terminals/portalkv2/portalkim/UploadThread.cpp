@@ -220,6 +220,7 @@ int CUploadThread::WriteInstrumentState() {
     if (Cancelled()) break;
     if (!written) {
       Log("Upload failed - parsing " + command + ".");
+      NoteReason("The instrument did not answer " + command + ".");
       return 0;
     }
   }

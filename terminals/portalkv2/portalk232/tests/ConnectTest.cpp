@@ -118,7 +118,8 @@ TEST_F(Connecting, NoPromptInTwentyTriesEndsWithTheFailureAndTheRatesTried) {
   instrument->AddFault({EFault::kSilence, 0, 1, 0.0, 0});
   StartWithStoredRate("9600");
   ASSERT_TRUE(Connect());
-  EXPECT_EQ(Status(), "Failed to connect.");
+  EXPECT_EQ(Status(), "Failed to connect. No prompt from the instrument on COM1 at 9600, 19200, 33600, 38400, 57600, "
+                      "115200, 600, 1200, 2400, 4800 baud.");
   EXPECT_NE(Log().find("Failed to connect: no prompt from the instrument on COM1 at 9600, 19200, 33600, 38400, 57600, "
                        "115200, 600, 1200, 2400, 4800 baud."),
             std::string::npos)
@@ -151,7 +152,8 @@ TEST_F(Connecting, AHangUpDuringTheConnectReportsThePortClosed) {
   EXPECT_FALSE(Controller()->IsConnected());
   EXPECT_EQ(SerialFrameTitle(), "Serial Port - Not Connected");
   EXPECT_NE(Log().find("the line of COM1 is gone; the port was closed."), std::string::npos) << Log();
-  EXPECT_NE(Status().find("Failed to"), std::string::npos) << Status();
+  // The search's next rate finds the port gone with the line.
+  EXPECT_EQ(Status(), "Failed to connect - see error log. COM1 is not present.");
 }
 
 // Pulled while nothing runs: the frame and the status bar say so, with the port.

@@ -20,6 +20,7 @@
 #include "platform/os/MultimediaTimers.h"
 #include "platform/serial/PortInfo.h"
 #include "platform/serial/PortMap.h"
+#include "platform/serial/SuperCom.h"
 #include "platform/testing/Sandbox.h"
 #include "terminal/link/Application.h"
 #include "terminal/link/Settings.h"
@@ -36,6 +37,27 @@ namespace p232test {
 using tw::mfc::TestDriver;
 
 inline constexpr int kPort = 0;  // COM1
+
+// COM1's device held by another opening of it (under COM9), as another
+// program holds it, for as long as the holder lives.
+class CPortHolder {
+ public:
+  static constexpr int kHolderPort = 8;
+  CPortHolder() {
+    tw::serial::SetPortDevice(kHolderPort, tw::serial::PortDevice(kPort));
+    m_bHolding = ComInit(kHolderPort) != 0;
+  }
+  ~CPortHolder() {
+    if (m_bHolding) ComReset(kHolderPort);
+    tw::serial::ClearPortDevice(kHolderPort);
+  }
+  CPortHolder(const CPortHolder&) = delete;
+  CPortHolder& operator=(const CPortHolder&) = delete;
+  bool Holding() const { return m_bHolding && ComPortPresent(kPort) == COM_PORT_IN_USE; }
+
+ private:
+  bool m_bHolding = false;
+};
 
 // The manual clock and the thread that moves it a millisecond at a time.
 // While the instrument or the port moved bytes in the last 30 ms of real

@@ -93,7 +93,7 @@ TEST_F(Program, APortAnotherPortalk232HoldsIsListedAndCannotBeOpened) {
 
   StartProgram({"/ConnectAtStartup=0"});
   EXPECT_FALSE(Controller()->IsConnected());
-  EXPECT_EQ(Status(), "Failed to open serial port - see error log.");
+  EXPECT_EQ(Status(), "Failed to open serial port - see error log. COM1 is in use by another application.");
   EXPECT_NE(Log().find("RS232 initialization failed: COM1 is in use by another application."), std::string::npos);
   EXPECT_TRUE(PT95::IsSerialPortPresent(kPort)) << "found at start-up: in use counts as present";
   driver.OnDialog("Serial Port Configuration", [&](HWND d) {

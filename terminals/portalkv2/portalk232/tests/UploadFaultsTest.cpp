@@ -73,9 +73,11 @@ TEST_F(UploadFaults, ABlockOf33HalvedTo16EndsTheUploadAsFailedWithWhatCameKept) 
   const std::string path = Path("small.xml");
   ASSERT_TRUE(RunWithBlock(path, 33));
   EXPECT_EQ(Blocks(), (std::vector<std::string>{"0,33", "0,33", "0,33"}));
-  EXPECT_EQ(Status(), "Upload failed - 0 of 2200 bytes, the first missing at address 0.") << Log();
+  const std::string status = "Upload failed - 0 of 2200 bytes, the first missing at address 0. The instrument sent no "
+                             "good block at address 0 in 3 tries.";
+  EXPECT_EQ(Status(), status) << Log();
   EXPECT_NE(Log().find("Upload failed - too many retries - block size is less than minimum of 32."), std::string::npos);
-  EXPECT_NE(Log().find("Upload failed - 0 of 2200 bytes, the first missing at address 0. '" + Partial(path) +
+  EXPECT_NE(Log().find(status + " '" + Partial(path) +
                        "' holds what came."),
             std::string::npos)
       << Log();
@@ -182,18 +184,21 @@ class CutUpload : public UploadFaults {
   }
   // The program closed and started again for each cut, against a new
   // instrument; an earlier upload of the name, which the user agreed to
-  // replace, stays as it was.
-  void Check(const char* kind) {
+  // replace, stays as it was. The status tells why, after the texts of each
+  // end: `reasons` for the state reply, the headers and the block.
+  void Check(const char* kind, const std::vector<std::string>& reasons) {
     const SOffsets offsets = CleanRun();
     struct SCase {
       const char* name;
       uint64_t offset;
-      const char* status;
+      std::string status;
       bool partial;
     } cases[] = {
-        {"state reply", offsets.state, "Upload failed - see Diagnostics.", false},
-        {"headers", offsets.headers, "Upload failed - 0 of 2200 bytes, the first missing at address 0.", true},
-        {"block", offsets.block, "Upload failed - 1000 of 2200 bytes, the first missing at address 1000.", true},
+        {"state reply", offsets.state, "Upload failed - see Diagnostics. " + reasons[0], false},
+        {"headers", offsets.headers, "Upload failed - 0 of 2200 bytes, the first missing at address 0. " + reasons[1],
+         true},
+        {"block", offsets.block,
+         "Upload failed - 1000 of 2200 bytes, the first missing at address 1000. " + reasons[2], true},
     };
     for (const SCase& c : cases) {
       SCOPED_TRACE(std::string(kind) + " in the " + c.name);
@@ -216,8 +221,14 @@ class CutUpload : public UploadFaults {
   }
 };
 
-TEST_F(CutUpload, AHangUpEndsTheUploadAsFailedAndKeepsTheEarlierFileAndThePartialOne) { Check("hangup"); }
-TEST_F(CutUpload, ASilentLineEndsTheUploadAsFailedAndKeepsTheEarlierFileAndThePartialOne) { Check("silence"); }
+TEST_F(CutUpload, AHangUpEndsTheUploadAsFailedAndKeepsTheEarlierFileAndThePartialOne) {
+  const std::string gone = "The line of COM1 is gone; the port was closed.";
+  Check("hangup", {gone, gone, gone});
+}
+TEST_F(CutUpload, ASilentLineEndsTheUploadAsFailedAndKeepsTheEarlierFileAndThePartialOne) {
+  Check("silence", {"The instrument did not answer GetCD.", "The instrument did not answer GetHeaders:.",
+                    "The instrument sent no good block at address 1000 in 7 tries."});
+}
 
 // An instrument that chatters inside the second block: its reply runs
 // past what the block can bring and the upload gives up at once, with the
@@ -269,7 +280,7 @@ TEST_F(CutUpload, AbortDuringABlockEndsTheUploadWithinThatBlock) {
 // A file that cannot grow (a full disk, here a soft write limit of 10 KB set
 // by the shell's ulimit on a child process running this test) in the third
 // block: the partial file is cut back to the second, whole; the status
-// tells what came.
+// tells what came, and which file could not be written and why.
 TEST_F(UploadFaults, AFullDiskCutsThePartialFileBackToItsLastWholeBlock) {
   if (!std::getenv("TW_UPLOAD_UNDER_WRITE_LIMIT")) {
     const auto run = tw::testsupport::RunProgram(
@@ -289,7 +300,9 @@ TEST_F(UploadFaults, AFullDiskCutsThePartialFileBackToItsLastWholeBlock) {
   getrlimit(RLIMIT_FSIZE, &unlimited);
   unlimited.rlim_cur = unlimited.rlim_max;
   setrlimit(RLIMIT_FSIZE, &unlimited);
-  EXPECT_EQ(Status(), "Upload failed - 2000 of 4400 bytes, the first missing at address 2000.") << Log();
+  EXPECT_EQ(Status(), "Upload failed - 2000 of 4400 bytes, the first missing at address 2000. '" + Partial(path) +
+                          "' cannot be written: File too large")
+      << Log();
   EXPECT_FALSE(fs::exists(path));
   const std::string partial = tw::testing::ReadFile(Partial(path));
   EXPECT_LT(partial.size(), 10240u);
@@ -315,7 +328,9 @@ TEST_F(UploadFaults, ATwl95UploadAt115200ThatFailsGoesBackToTheStartingRate) {
   instrument->AddFault(fault);
   const std::string path = Path("t95.xml");
   ASSERT_TRUE(RunWithBlock(path, 100));
-  EXPECT_EQ(Status(), "Upload failed - 0 of 4096 bytes, the first missing at address 0.") << Log();
+  EXPECT_EQ(Status(), "Upload failed - 0 of 4096 bytes, the first missing at address 0. The instrument sent no good "
+                      "block at address 0 in 4 tries.")
+      << Log();
   const std::vector<std::string> commands = instrument->Instrument()->Commands();
   const auto count = [&](const std::string& c) { return std::count(commands.begin(), commands.end(), c); };
   EXPECT_EQ(count("SetBaudRate=115200"), 2);

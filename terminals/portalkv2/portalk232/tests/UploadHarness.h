@@ -73,6 +73,20 @@ inline std::string FrameOf(const std::string& text) {
   return WithoutClock(frame);
 }
 
+// An upload path in a "folder" that is a file: no one, root included, can
+// create a file there.
+inline std::string PathInAFileNotAFolder() {
+  const std::filesystem::path folder = tw::testing::SandboxDir() / "not a folder";
+  tw::testing::WriteFile(folder, "x");
+  return (folder / "up1.xml").string();
+}
+
+// The status of an upload whose file cannot be created at `path`.
+inline std::string CannotCreateStatus(const std::string& path, const std::string& why = "Not a directory") {
+  return "Upload failed - see Diagnostics. '" + TWTerminal::CUploadDataFile::PartialPathOf(path) +
+         "' cannot be created: " + why;
+}
+
 class Upload : public Portalk232Test {
  protected:
   // An instrument of `deviceType` on COM1, the program connected to it.

@@ -104,7 +104,7 @@ TEST_F(Portalk485Test, AFixedIdOutsideZeroToNinetyNineInTheSettingsIsNeverSent) 
   StartProgram();
   ASSERT_TRUE(Connect());
   EXPECT_FALSE(Controller()->IsIdKnown());
-  EXPECT_EQ(Status(), "Connect failed - see log.");
+  EXPECT_EQ(Status(), "Connect failed - see log. No fixed ID of 0 to 99 is set.");
   EXPECT_EQ(instrument->Line().Statistics().received, 0u);
   EXPECT_NE(Log().find("The fixed ID 100 of the settings is not one of 0 to 99"), std::string::npos);
 }

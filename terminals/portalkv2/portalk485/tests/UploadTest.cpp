@@ -3,6 +3,7 @@
 // choice by family, the retries and the halving, the stored headers and the
 // upload type by device type, the user's header, an empty memory, a reply
 // that stops, the overwrite question, and two instruments on the line.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -155,7 +156,8 @@ TEST_F(Uploading, AChecksumFailureIsAskedTwiceMoreThenHalvedUntilBelowThirtyTwo)
   ASSERT_TRUE(RunUpload(Path("failed.xml")));
   EXPECT_NE(Log().find("Upload failed - (42) too many retries - block size is less than minimum of 32."),
             std::string::npos);
-  EXPECT_EQ(Status(), "Upload failed - 0 of 2500 bytes, the first missing at address 0.");
+  EXPECT_EQ(Status(), "Upload failed - 0 of 2500 bytes, the first missing at address 0. The instrument sent no good "
+                      "block at address 0 in 7 tries.");
   EXPECT_FALSE(std::filesystem::exists(Path("failed.xml")));
   EXPECT_TRUE(std::filesystem::exists(TWTerminal::CUploadDataFile::PartialPathOf(Path("failed.xml"))));
   p232test::ExpectProgressBarStoppedEmpty(Frame());
@@ -234,10 +236,35 @@ TEST_F(Uploading, AHangUpOverAnExistingFileKeepsTheEarlierFileByteForByte) {
     instrument->Line().AddFault({EFault::kHangUp, InsideSecondBlock(7)});
   }));
   EXPECT_EQ(driver.Boxes().size(), 1u);
-  EXPECT_NE(Status(), "Upload completed.") << Log();
+  const std::string gone = "The line of COM1 is gone; the port was closed.";
+  const std::string status = Status();
+  EXPECT_EQ(status.rfind("Upload failed - ", 0), 0u) << status << Log();
+  EXPECT_EQ(status.substr(status.size() - std::min(status.size(), gone.size())), gone) << status;
   EXPECT_EQ(tw::testing::ReadFile(path), earlier);
   EXPECT_NE(tw::testing::ReadFile(TWTerminal::CUploadDataFile::PartialPathOf(path)).find("<TWLDataUpload startAddr='0'"),
             std::string::npos);
+}
+
+// A folder that cannot take the file (a file stands where the folder
+// should be) is told with the file and why, not only in the log.
+TEST_F(Uploading, AnUploadIntoAFolderThatCannotTakeTheFileIsToldWithTheFileAndWhy) {
+  StartConnected({7}, 7);
+  const std::string path = p232test::PathInAFileNotAFolder();
+  ASSERT_TRUE(RunUpload(path));
+  EXPECT_EQ(Status(), p232test::CannotCreateStatus(path)) << Log();
+}
+
+// A port another program holds is told with the port and why, at start-up
+// and at Connect.
+TEST_F(Uploading, APortAnotherProgramHoldsIsToldWithThePortAndWhy) {
+  StartLine(Line({7}));
+  StoreLink("9600", 7);
+  p232test::CPortHolder holder;
+  ASSERT_TRUE(holder.Holding());
+  StartProgram();
+  EXPECT_EQ(Status(), "Failed to open serial port - see error log. COM1 is in use by another application.") << Log();
+  ASSERT_TRUE(Connect());
+  EXPECT_EQ(Status(), "Connect failed - see log. COM1 is in use by another application.") << Log();
 }
 
 TEST_F(Uploading, TwoInstrumentsOnTheLineOnlyTheAddressedOneAnswers) {

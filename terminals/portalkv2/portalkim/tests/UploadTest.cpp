@@ -306,5 +306,25 @@ TEST_F(Uploading, MessagesOfTheRs485UploadLoseTheirNumbers) {
   for (const auto& c : cases) EXPECT_EQ(pt66im::WithoutMessageNumber(c.rs485), c.im) << c.rs485;
 }
 
+// A folder that cannot take the file (a file stands where the folder
+// should be) is told with the file and why, not only in the log.
+TEST_F(Uploading, AnUploadIntoAFolderThatCannotTakeTheFileIsToldWithTheFileAndWhy) {
+  StartConnected({4}, 4);
+  const std::string path = p232test::PathInAFileNotAFolder();
+  ASSERT_TRUE(RunUpload(path));
+  EXPECT_EQ(Status(), p232test::CannotCreateStatus(path)) << Log();
+}
+
+// A port another program holds is told with the port and why at Connect
+// (after the fixed text with which every failed connect ends).
+TEST_F(PortalkIMTest, APortAnotherProgramHoldsIsToldWithThePortAndWhy) {
+  StartModem(ModemOptions(EModemKind::kSim));
+  p232test::CPortHolder holder;
+  ASSERT_TRUE(holder.Holding());
+  StartProgram();
+  ASSERT_TRUE(Connect());
+  EXPECT_EQ(Status(), "Connect failed - See log. COM1 is in use by another application.") << Log();
+}
+
 }  // namespace
 }  // namespace pimtest
