@@ -60,7 +60,7 @@ bool CSuperComReadWrite::CloseLocked() {
 }
 
 std::string LineGoneText(int port) {
-  return tw::os::CrtFormat("COM%d is gone - the port was closed.", port + 1);
+  return tw::os::CrtFormat("The line of COM%d is gone; the port was closed.", port + 1);
 }
 
 std::string PortNotOpenText(int port) {
@@ -362,7 +362,7 @@ void CSuperComReadWrite::CloseIfLineGone() {
     tw::os::CriticalSectionLock hold(m_lock);
     if (m_bConnected && tw::serial::IsPortInErrorState(m_nPort)) closed = CloseLocked();
     if (closed) {
-      m_strPortFailure = tw::os::CrtFormat("The line of COM%d is gone; the port was closed.", m_nPort.load() + 1);
+      m_strPortFailure = LineGoneText(m_nPort);
       m_bLineGone = true;
     }
   }

@@ -165,7 +165,7 @@ TEST_F(Connecting, ALineGoneWhileIdleIsToldWithItsPort) {
   Frame()->SetStatusPaneText(0, "Upload completed.");  // what an earlier task left
   instrument->Line().HangUp();
   ASSERT_TRUE(PumpUntil([&] { return SerialFrameTitle() == "Serial Port - Not Connected"; }));
-  EXPECT_EQ(Status(), "COM1 is gone - the port was closed.");
+  EXPECT_EQ(Status(), "The line of COM1 is gone; the port was closed.");
   EXPECT_TRUE(PumpUntil([&] { return !CommandSetLoaded(); }));
   // A line typed now is answered.
   for (char c : std::string("GetSD\r"))

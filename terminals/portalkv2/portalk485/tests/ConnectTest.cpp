@@ -38,7 +38,7 @@ TEST_F(Portalk485Test, TheIdSearchFromAStoredRateFindsTheInstrumentAtItsOwnAndSt
   // Pulled while nothing runs: the frame and the status bar say so, with the port.
   instrument->Line().HangUp();
   ASSERT_TRUE(PumpUntil([&] { return SerialFrameTitle() == "Serial Port - Not Connected"; }));
-  EXPECT_EQ(Status(), "COM1 is gone - the port was closed.");
+  EXPECT_EQ(Status(), "The line of COM1 is gone; the port was closed.");
 }
 
 TEST_F(Portalk485Test, AnAnswerWithOneDigitIsNoIdAndAbortEndsTheSearchAfterItsTry) {
