@@ -6,6 +6,7 @@
 #include "platform/os/NumberFormat.h"
 #include "terminal/conversion/Convert.h"
 #include "terminal/conversion/Convert83.h"
+#include "terminal/link/ReplyLimits.h"
 #include "terminal/link/XMLNode.h"
 #include "terminal/link/XMLSmartNodeForUpload.h"
 #include "terminals/usbdevices/UploadProgress.h"
@@ -127,7 +128,7 @@ SUploadOutcome::EState CUploadThread::UploadBlocks() {
     std::string why;
     bool written = false;
     for (int attempt = 1; attempt <= kUploadTries && !written; ++attempt) {
-      if (SendCommandEx(command.c_str(), TRUE)) {
+      if (SendCommandEx(command.c_str(), TRUE, TWTerminal::BlockReplyCharLimit(chunk))) {
         TWTerminal::CXMLElement* reply = GetParser()->GetChildByName("TWLDataUpload");
         if (!reply) {
           why = "the reply held no TWLDataUpload block";
@@ -141,6 +142,13 @@ SUploadOutcome::EState CUploadThread::UploadBlocks() {
         } else {
           why = m_file.GetFailure();
         }
+      } else if (ReplyOverran()) {
+        // Garbage asked again would be garbage again.
+        Fail(tw::os::CrtFormat("%lld of %d bytes (%s)", received, count,
+                               TWTerminal::GarbageReplyReason(tw::os::CrtFormat("UploadData:%lld,%d", offset, chunk),
+                                                              chunk)
+                                   .c_str()));
+        return SUploadOutcome::kFailed;
       } else {
         why = "no reply";
       }
