@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/os/Clock.h"
 #include "platform/os/NumberFormat.h"
 #include "platform/os/Win.h"
 
