@@ -2,7 +2,8 @@
 // in order, the data file against its golden copy, the upload page's format
 // choice by family, the retries and the halving, the stored headers and the
 // upload type by device type, the user's header, an empty memory, a reply
-// that stops, the overwrite question, and two instruments on the line.
+// that stops, a chattering line, the overwrite question, and two instruments
+// on the line.
 #include <filesystem>
 #include <functional>
 

@@ -1,11 +1,12 @@
 // Uploads through the simulated modem from an addressed instrument behind
 // it: the data file's head and elements, the addressed instrument's memory,
 // the TWL 81's text upload, the old-way headers, an instrument deaf to the
-// executed tag, the IMM's waits, a cut line and the overwrite question.
+// executed tag, the IMM's waits, a cut line, a chattering instrument and the
+// overwrite question.
 #include <algorithm>
-#include <random>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <sstream>
 
 #include "platform/instruments/InstrumentFaults.h"
