@@ -248,9 +248,12 @@ void CUploadThread97::ReportSearchProgress() {
 }
 
 std::unique_ptr<PageInfoForBinarySearch> CUploadThread97::ReadPage(int page) {
-  const std::string command =
-      tw::os::CrtFormat("uploadData:%lld,%d\r\n", static_cast<long long>(page) * kPageBytes, kPageBytes);
-  if (!SendCommandEx(command.c_str(), TRUE)) return nullptr;
+  const std::string request = tw::os::CrtFormat("uploadData:%lld,%d", static_cast<long long>(page) * kPageBytes, kPageBytes);
+  if (!SendCommandEx((request + "\r\n").c_str(), TRUE, TWTerminal::BlockReplyCharLimit(kPageBytes))) {
+    if (ReplyOverran())
+      CDiagnostics::Log(TWTerminal::GarbageReplySentence(request, kPageBytes).c_str(), CDiagnostics::LOG_ERRORS);
+    return nullptr;
+  }
   TWTerminal::CXMLSmartNodeForUpload* node = GetUploadNode();
   std::string bytes;
   if (node && GetParser()->GetChildByName("TWLDataUpload")) {

@@ -198,12 +198,9 @@ int CUploadThread::UploadData72Block(TWTerminal::CPortalkArchive& archive, long 
   // past what the block can bring.
   const TWTerminal::EBlockReplyEnd end = TWTerminal::WaitForBlockReply(
       m_controller, receivedBefore, count, kPollMs, [this] { return Cancelled(); }, [&](long long received) {
-        if (m_nTransferTotal <= 0) return;
-        const double percent = static_cast<double>(offset + std::min<long long>(count, received)) * 100.0 /
-                               static_cast<double>(m_nTransferTotal);
-        char text[64];
-        std::snprintf(text, sizeof text, "Upload - %6.2lf%% completed", percent);
-        Status(0, text);
+        // The file's bytes come one character each.
+        if (m_nTransferTotal > 0)
+          Status(0, BlockProgressText(offset, count, received, true, m_nTransferStart, m_nTransferTotal));
       });
   TWTerminal::CXMLElement* envelope = ReplyElement("envelope");
   TWTerminal::CCommandParserXML* parser = m_controller.GetParser();

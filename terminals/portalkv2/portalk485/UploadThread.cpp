@@ -528,14 +528,8 @@ int CUploadThread::UploadDataBlock(TWTerminal::CUploadDataFile& file, long long 
   // past what the block can bring.
   const TWTerminal::EBlockReplyEnd end = TWTerminal::WaitForBlockReply(
       m_controller, receivedBefore, count, kPollMs, [this] { return Cancelled(); }, [&](long long received) {
-        if (m_nTransferTotal <= 0) return;
-        // Two hexadecimal digits a byte, one character a byte in binary.
-        const long long captured = std::min<long long>(count, binary ? received : received / 2);
-        const double percent = static_cast<double>(address + captured - m_nTransferStart) * 100.0 /
-                               static_cast<double>(m_nTransferTotal);
-        char text[64];
-        std::snprintf(text, sizeof text, "Upload - %6.2lf%% completed", percent);
-        Status(0, text);
+        if (m_nTransferTotal > 0)
+          Status(0, PT95::BlockProgressText(address, count, received, binary, m_nTransferStart, m_nTransferTotal));
       });
   if (end == TWTerminal::EBlockReplyEnd::kGarbage) {
     m_strLineFault = TWTerminal::GarbageReplySentence(WithoutLineEnd(command), count);
