@@ -504,7 +504,9 @@ void CInstrumentLine::SendDue(uint64_t now) {
     if (m_hungUp) break;
     if (m_wire.size() >= kLargestRead) {
       FlushWire(now);
-      if (!m_wire.empty()) break;
+      // Endless chatter yields to the loop after each read's worth, so that
+      // a stop, a hang-up or what the program sends is still seen.
+      if (!m_wire.empty() || m_chatter) break;
     }
   }
   if (m_pendingHead == m_pending.size()) {

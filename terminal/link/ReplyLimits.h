@@ -7,7 +7,11 @@
 // twice over on top. The upload threads and the tests' upload session share
 // these limits.
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
+#include "platform/os/Clock.h"
+#include "platform/os/NumberFormat.h"
 #include "platform/os/Win.h"
 
 namespace TWTerminal {
@@ -26,5 +30,43 @@ inline DWORD BlockReplyLimitMs(long long bytes, int baud) {
 // out to the time limit.
 inline constexpr long long kBlockReplyFrameChars = 512;
 inline long long BlockReplyCharLimit(long long bytes) { return 2 * (2 * bytes + bytes / 8 + kBlockReplyFrameChars); }
+
+// Why an upload gives up on its line after the reply to `request` (as the
+// log names it) ran past its block's limit: a clause, for a reason told
+// within a sentence, and the sentence of its own.
+inline std::string GarbageReplyReason(const std::string& request, long long bytes) {
+  return tw::os::CrtFormat("the reply to %s brought more than %lld characters without its end: the line brings garbage",
+                           request.c_str(), BlockReplyCharLimit(bytes));
+}
+inline std::string GarbageReplySentence(const std::string& request, long long bytes) {
+  std::string sentence = GarbageReplyReason(request, bytes) + ".";
+  sentence[0] = 'T';
+  return sentence;
+}
+
+// How the wait for a block's reply ended.
+enum class EBlockReplyEnd { kReported, kCancelled, kGarbage };
+
+// Waits for the reply to a request of a block of `bytes`, made when the
+// line's count of received characters stood at `receivedBefore`, looking
+// every `pollMs`. The user's cancel, or characters past what the block can
+// bring, end the request at once (`controller.EndRequest()`) rather than
+// letting it run to its time limit; `progress` sees the characters of the
+// reply so far at every look. The controller gives IsReplyReported,
+// GetReceivedCount and EndRequest.
+template <class Controller, class Cancelled, class Progress>
+EBlockReplyEnd WaitForBlockReply(Controller& controller, uint64_t receivedBefore, long long bytes, DWORD pollMs,
+                                 Cancelled cancelled, Progress progress) {
+  bool garbage = false;
+  while (!controller.IsReplyReported()) {
+    Sleep(pollMs);
+    const long long received = static_cast<long long>(controller.GetReceivedCount() - receivedBefore);
+    if (!garbage && received > BlockReplyCharLimit(bytes)) garbage = true;
+    if (garbage || cancelled()) controller.EndRequest();
+    progress(received);
+  }
+  if (cancelled()) return EBlockReplyEnd::kCancelled;
+  return garbage ? EBlockReplyEnd::kGarbage : EBlockReplyEnd::kReported;
+}
 
 }  // namespace TWTerminal

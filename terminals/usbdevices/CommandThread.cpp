@@ -64,10 +64,24 @@ int CCommandThread::GetReceivedByteCount() {
   return m_nReceived;
 }
 
-void CCommandThread::PrepareParse(BOOL upload) {
+bool CCommandThread::ReplyOverran() {
+  tw::os::CriticalSectionLock hold(m_lock);
+  return m_bReplyOverran;
+}
+
+bool CCommandThread::EndOverrunReply() {
+  if (m_nReplyCharLimit <= 0 || m_nReceived <= m_nReplyCharLimit) return false;
+  m_bReplyOverran = true;
+  m_bWaiting = false;
+  return true;
+}
+
+void CCommandThread::PrepareParse(BOOL upload, long long replyCharLimit) {
   tw::os::CriticalSectionLock hold(m_lock);
   m_nReceived = 0;
   m_nParserResult = 0;
+  m_nReplyCharLimit = replyCharLimit;
+  m_bReplyOverran = false;
   m_pUploadNode = nullptr;
   m_params.Cleanup();
   // The worker measures the reply's silence itself: no timer on the parser's
@@ -127,7 +141,7 @@ BOOL CCommandThread::Write(const char* text) {
   return TRUE;
 }
 
-BOOL CCommandThread::SendCommandEx(const char* command, BOOL upload) {
+BOOL CCommandThread::SendCommandEx(const char* command, BOOL upload, long long replyCharLimit) {
   if (GetExitFlag()) command = kEscapeCommand;
   const std::string shown = WithoutTrailingWhiteSpace(command);
   CDiagnostics::Log(tw::os::CrtFormat("CCommandThread instance %d: Sending command %s", m_nInstance, shown.c_str()).c_str(),
@@ -144,7 +158,7 @@ BOOL CCommandThread::SendCommandEx(const char* command, BOOL upload) {
     return FALSE;
   }
   std::snprintf(m_params.m_szCommand, sizeof m_params.m_szCommand, "%s", shown.c_str());
-  PrepareParse(upload);
+  PrepareParse(upload, replyCharLimit);
   if (*m_phDevice == INVALID_HANDLE_VALUE) {
     CDiagnostics::Log(tw::os::CrtFormat("Instance %d - Handle to the USB device is not valid - SendCommandEx cannot "
                                         "continue.",
@@ -166,10 +180,19 @@ BOOL CCommandThread::SendCommandEx(const char* command, BOOL upload) {
     const DWORD woken = WaitForMultipleObjects(2, waits, FALSE, kReplyCheckMs);
     if (woken == WAIT_OBJECT_0) {
       int result;
+      bool overran;
       {
         tw::os::CriticalSectionLock hold(m_lock);
         m_bWaiting = false;
         result = m_nParserResult;
+        overran = m_bReplyOverran;
+      }
+      if (overran) {
+        Abort("the reply ran past what its command can bring.", 0);
+        // The abort's own escape command is another: the caller asks of this one.
+        tw::os::CriticalSectionLock hold(m_lock);
+        m_bReplyOverran = true;
+        return FALSE;
       }
       if (upload)
         CDiagnostics::Log(

@@ -38,8 +38,12 @@ class CCommandThread : public TWUtility::CThreadBase {
 
   // Writes the command as given (the caller ends it with CR LF) and waits for
   // its parsed reply: TRUE only when the parser found it complete. With
-  // `upload` the reply's Data element is captured into the upload node.
-  BOOL SendCommandEx(const char* command, BOOL upload = FALSE);
+  // `upload` the reply's Data element is captured into the upload node. A
+  // reply that brings more than `replyCharLimit` characters (0: no limit)
+  // without its end is garbage, and ended at once (ReplyOverran says so).
+  BOOL SendCommandEx(const char* command, BOOL upload = FALSE, long long replyCharLimit = 0);
+  // Whether the last command's reply ran past its character limit.
+  bool ReplyOverran();
   void SetExitFlag();
   bool GetExitFlag() const;
   // The owner is cleaning the connection up: the worker's last report would
@@ -71,7 +75,10 @@ class CCommandThread : public TWUtility::CThreadBase {
 
  private:
   friend class CUSBReadWriteParse;
-  void PrepareParse(BOOL upload);
+  void PrepareParse(BOOL upload, long long replyCharLimit = 0);
+  // On the reader's thread, the lock held: ends the wait for a reply past
+  // its character limit. True when it did.
+  bool EndOverrunReply();
   // Writes the whole text; FALSE after logging (and aborting, when the write
   // failed) when it did not go whole or the shutdown came first.
   BOOL Write(const char* text);
@@ -82,6 +89,8 @@ class CCommandThread : public TWUtility::CThreadBase {
   bool m_bExitFlag = false;
   bool m_bWaiting = false;
   int m_nReceived = 0;
+  long long m_nReplyCharLimit = 0;
+  bool m_bReplyOverran = false;
   CUploadProgress* m_pProgress;
   TWTerminal::CCommandParserXML* m_pParser;
   HANDLE* m_phDevice;

@@ -59,9 +59,13 @@ void CUSBReadWriteParse::ProcessChar(char byte) {
   tw::os::CriticalSectionLock hold(thread.m_lock);
   ++thread.m_nReceived;
   if (!thread.m_bWaiting) return;  // counted and captured, not parsed
-  thread.m_nParserResult = thread.m_pParser->OnRxChar(byte);
-  if (thread.m_pProgress) thread.m_pProgress->OnProgress();
-  if (thread.m_nParserResult == 0) return;
+  // Garbage past the reply's limit is not parsed on to the parser's own bound.
+  const bool overrun = thread.EndOverrunReply();
+  if (!overrun) {
+    thread.m_nParserResult = thread.m_pParser->OnRxChar(byte);
+    if (thread.m_pProgress) thread.m_pProgress->OnProgress();
+    if (thread.m_nParserResult == 0) return;
+  }
   if (!SetEvent(*m_phEventSignalParserDone)) {
     CDiagnostics::LogError("SetEvent() failed in CUSBReadWriteParse::ProcessChar().", GetLastError(),
                            CDiagnostics::LOG_ERRORS);

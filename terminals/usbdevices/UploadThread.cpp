@@ -6,6 +6,7 @@
 #include "platform/os/NumberFormat.h"
 #include "terminal/conversion/Convert.h"
 #include "terminal/conversion/Convert83.h"
+#include "terminal/link/ReplyLimits.h"
 #include "terminal/link/XMLNode.h"
 #include "terminal/link/XMLSmartNodeForUpload.h"
 #include "terminals/usbdevices/UploadProgress.h"
@@ -127,7 +128,7 @@ SUploadOutcome::EState CUploadThread::UploadBlocks() {
     std::string why;
     bool written = false;
     for (int attempt = 1; attempt <= kUploadTries && !written; ++attempt) {
-      if (SendCommandEx(command.c_str(), TRUE)) {
+      if (SendCommandEx(command.c_str(), TRUE, TWTerminal::BlockReplyCharLimit(chunk))) {
         TWTerminal::CXMLElement* reply = GetParser()->GetChildByName("TWLDataUpload");
         if (!reply) {
           why = "the reply held no TWLDataUpload block";
@@ -141,6 +142,13 @@ SUploadOutcome::EState CUploadThread::UploadBlocks() {
         } else {
           why = m_file.GetFailure();
         }
+      } else if (ReplyOverran()) {
+        // Garbage asked again would be garbage again.
+        Fail(tw::os::CrtFormat("%lld of %d bytes (%s)", received, count,
+                               TWTerminal::GarbageReplyReason(tw::os::CrtFormat("UploadData:%lld,%d", offset, chunk),
+                                                              chunk)
+                                   .c_str()));
+        return SUploadOutcome::kFailed;
       } else {
         why = "no reply";
       }
@@ -240,9 +248,12 @@ void CUploadThread97::ReportSearchProgress() {
 }
 
 std::unique_ptr<PageInfoForBinarySearch> CUploadThread97::ReadPage(int page) {
-  const std::string command =
-      tw::os::CrtFormat("uploadData:%lld,%d\r\n", static_cast<long long>(page) * kPageBytes, kPageBytes);
-  if (!SendCommandEx(command.c_str(), TRUE)) return nullptr;
+  const std::string request = tw::os::CrtFormat("uploadData:%lld,%d", static_cast<long long>(page) * kPageBytes, kPageBytes);
+  if (!SendCommandEx((request + "\r\n").c_str(), TRUE, TWTerminal::BlockReplyCharLimit(kPageBytes))) {
+    if (ReplyOverran())
+      CDiagnostics::Log(TWTerminal::GarbageReplySentence(request, kPageBytes).c_str(), CDiagnostics::LOG_ERRORS);
+    return nullptr;
+  }
   TWTerminal::CXMLSmartNodeForUpload* node = GetUploadNode();
   std::string bytes;
   if (node && GetParser()->GetChildByName("TWLDataUpload")) {

@@ -110,6 +110,7 @@ int CUploadThread::Upload72File(SFileData& file) {
   Log("Uploading data to '" + path + "'.", CDiagnostics::LOG_INFORMATION);
   m_nTransferTotal = file.size;
   m_nTransferStart = 0;
+  m_strLineFault.clear();
   m_controller.SetEcho(1);
   bool selected = false;
   for (int tries = 0; tries < kSetFileTries && !selected; ++tries) {
@@ -141,6 +142,7 @@ int CUploadThread::Upload72File(SFileData& file) {
     archive.Close();
     m_strFinalText = tw::os::CrtFormat("Upload failed - %s: %lld of %d bytes, kept as '%s'.", file.name.c_str(), offset,
                                        file.size, partial.c_str());
+    if (!m_strLineFault.empty()) m_strFinalText += " " + m_strLineFault;
     Log(m_strFinalText);
     return 0;
   };
@@ -192,24 +194,24 @@ int CUploadThread::UploadData72Block(TWTerminal::CPortalkArchive& archive, long 
     return 8;
   }
   // The reply ends by its element, the parser's gap limit, the request's own
-  // limit for a block of this size, or the user's Abort.
-  while (!m_controller.IsReplyReported()) {
-    Sleep(kPollMs);
-    if (Cancelled()) m_controller.EndRequest();
-    if (m_nTransferTotal > 0) {
-      const long long received = static_cast<long long>(m_controller.GetReceivedCount() - receivedBefore);
-      const double percent = static_cast<double>(offset + std::min<long long>(count, received)) * 100.0 /
-                             static_cast<double>(m_nTransferTotal);
-      char text[64];
-      std::snprintf(text, sizeof text, "Upload - %6.2lf%% completed", percent);
-      Status(0, text);
-    }
-  }
+  // limit for a block of this size, the user's Abort, or characters well
+  // past what the block can bring.
+  const TWTerminal::EBlockReplyEnd end = TWTerminal::WaitForBlockReply(
+      m_controller, receivedBefore, count, kPollMs, [this] { return Cancelled(); }, [&](long long received) {
+        // The file's bytes come one character each.
+        if (m_nTransferTotal > 0)
+          Status(0, BlockProgressText(offset, count, received, true, m_nTransferStart, m_nTransferTotal));
+      });
   TWTerminal::CXMLElement* envelope = ReplyElement("envelope");
   TWTerminal::CCommandParserXML* parser = m_controller.GetParser();
   const bool owned = parser && parser->ReplyOwnsNode(node);
   if (owned) block.release();
-  if (Cancelled()) return 8;
+  if (end == TWTerminal::EBlockReplyEnd::kCancelled) return 8;
+  if (end == TWTerminal::EBlockReplyEnd::kGarbage) {
+    m_strLineFault = TWTerminal::GarbageReplySentence(command, count);
+    Log(m_strLineFault);
+    return 8;
+  }
   if (!envelope) {
     Log("Failed to parse the UploadData reply.");
     return 8;

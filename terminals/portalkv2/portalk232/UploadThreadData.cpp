@@ -243,29 +243,14 @@ int CUploadThread::UploadDataBlock(TWTerminal::CUploadDataFile& file, long long 
   // The reply ends by its element, the parser's gap limit, the request's own
   // limit for a block of this size, the user's Abort, or characters well
   // past what the block can bring.
-  bool garbage = false;
-  while (!m_controller.IsReplyReported()) {
-    Sleep(kPollMs);
-    const long long received = static_cast<long long>(m_controller.GetReceivedCount() - receivedBefore);
-    if (Cancelled() || (!garbage && received > TWTerminal::BlockReplyCharLimit(count))) {
-      garbage = !Cancelled();
-      m_controller.EndRequest();
-    }
-    if (m_nTransferTotal > 0) {
-      // Two hexadecimal digits a byte, one character a byte in binary.
-      const long long captured = std::min<long long>(count, binary ? received : received / 2);
-      const double percent = static_cast<double>(address + captured - m_nTransferStart) * 100.0 /
-                             static_cast<double>(m_nTransferTotal);
-      char text[64];
-      std::snprintf(text, sizeof text, "Upload - %6.2lf%% completed", percent);
-      Status(0, text);
-    }
-  }
-  if (Cancelled()) return kBlockMissing;
-  if (garbage) {
-    m_strLineFault = tw::os::CrtFormat(
-        "The reply to uploadData:%lld,%d brought more than %lld characters without its end: the line brings garbage.",
-        address, count, TWTerminal::BlockReplyCharLimit(count));
+  const TWTerminal::EBlockReplyEnd end = TWTerminal::WaitForBlockReply(
+      m_controller, receivedBefore, count, kPollMs, [this] { return Cancelled(); }, [&](long long received) {
+        if (m_nTransferTotal > 0)
+          Status(0, BlockProgressText(address, count, received, binary, m_nTransferStart, m_nTransferTotal));
+      });
+  if (end == TWTerminal::EBlockReplyEnd::kCancelled) return kBlockMissing;
+  if (end == TWTerminal::EBlockReplyEnd::kGarbage) {
+    m_strLineFault = TWTerminal::GarbageReplySentence(tw::os::CrtFormat("uploadData:%lld,%d", address, count), count);
     Log(m_strLineFault);
     SendEscape();
     return kBlockGarbage;

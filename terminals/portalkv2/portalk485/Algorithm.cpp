@@ -142,6 +142,10 @@ bool CAlgorithm::IsReplyReported() {
   return m_commandParams.m_bReplyReported != 0;
 }
 
+void CAlgorithm::EndRequest() {
+  if (m_pQueueThread) m_pQueueThread->EndAllParsing();
+}
+
 int CAlgorithm::GetReportResult() {
   tw::os::CriticalSectionLock hold(m_reportLock);
   return m_nReportResult;

@@ -110,6 +110,7 @@ class CAlgorithm : public TWTerminal::CAlgorithm, public PT95::IShellController,
                     DWORD overallMs = TWTerminal::CCharQueueThread::kDefaultTaskLimitMs);
   // Whether the parser reported on the last request (polled for one sent without waiting).
   bool IsReplyReported() override;
+  void EndRequest() override;
   // The code the parser reported on the last request (0: not found, 4: timed out).
   int GetReportResult() override;
   // "@@", 200 ms between the characters.

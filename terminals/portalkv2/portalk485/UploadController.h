@@ -28,6 +28,8 @@ class IUploadController {
   virtual int UploadRequest(const char* command, const char* target, const char* popTag, const char* pushTag,
                             TWTerminal::CXMLSmartNode* node, int secondsBetweenChars, int wait, DWORD overallMs) = 0;
   virtual bool IsReplyReported() = 0;
+  // Ends the request that waits for its reply, as if its reply had stopped.
+  virtual void EndRequest() = 0;
   // The code the parser reported on the last request; the request's own code when it was answered.
   virtual int GetReportResult() = 0;
   virtual TWTerminal::CXMLElement* ReplyElement(const char* name) = 0;

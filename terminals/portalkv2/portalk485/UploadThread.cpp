@@ -499,6 +499,8 @@ int CUploadThread::UploadBlocks(TWTerminal::CUploadDataFile& file, long long sta
       Say("(40) Catastrophic error - quitting.");
       return 0;
     }
+    // Garbage asked again would be garbage again.
+    if (result == kBlockGarbage) return 0;
     // A checksum, a count, a parse that failed, or a reply that never came
     // or stopped coming: the block is asked again, never written.
     if (failures < 2) {
@@ -536,21 +538,24 @@ int CUploadThread::UploadDataBlock(TWTerminal::CUploadDataFile& file, long long 
     RecoverFromFailedBlockSend();
     return kBlockWriteFailed;
   }
-  while (!m_controller.IsReplyReported()) {
-    Sleep(kPollMs);
-    if (m_nTransferTotal > 0) {
-      // Two hexadecimal digits a byte, one character a byte in binary.
-      const long long received = static_cast<long long>(m_controller.GetReceivedCount() - receivedBefore);
-      const long long captured = std::min<long long>(count, binary ? received : received / 2);
-      const double percent = static_cast<double>(address + captured - m_nTransferStart) * 100.0 /
-                             static_cast<double>(m_nTransferTotal);
-      char text[64];
-      std::snprintf(text, sizeof text, "Upload - %6.2lf%% completed", percent);
-      Status(0, text);
-    }
+  // The reply ends by its element, the parser's gap limit, the request's own
+  // limit for a block of this size, the user's Abort, or characters well
+  // past what the block can bring.
+  const TWTerminal::EBlockReplyEnd end = TWTerminal::WaitForBlockReply(
+      m_controller, receivedBefore, count, kPollMs, [this] { return Cancelled(); }, [&](long long received) {
+        if (m_nTransferTotal > 0)
+          Status(0, PT95::BlockProgressText(address, count, received, binary, m_nTransferStart, m_nTransferTotal));
+      });
+  if (end == TWTerminal::EBlockReplyEnd::kGarbage) {
+    const std::string fault = TWTerminal::GarbageReplySentence(WithoutLineEnd(command), count);
+    NoteReason(fault);
+    Log(fault);
+    // The instrument is told to stop; what it still sends is no reply to wait for.
+    RecoverFromFailedBlockSend();
+    return kBlockGarbage;
   }
   AfterBlockReply();
-  if (Cancelled()) return kBlockMissing;
+  if (end == TWTerminal::EBlockReplyEnd::kCancelled) return kBlockMissing;
   // A reply the parser did not finish (its characters stopped, the target never came) is no block.
   TWTerminal::CXMLElement* block = m_controller.ReplyElement("TWLDataUpload");
   if (m_controller.GetReportResult() == kResultTimedOut || !m_controller.GetReportResult()) {

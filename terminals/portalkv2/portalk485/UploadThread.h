@@ -79,7 +79,8 @@ class CUploadThread : public TWUtility::CThreadBase {
     kBlockDone = 2,
     kBlockParse = 5,
     kBlockCount = 7,
-    kBlockMissing = 8
+    kBlockMissing = 8,
+    kBlockGarbage = 9  // the reply ran past what its block can bring: the line chatters
   };
 
   // ---- The hooks of a line that differs from RS-485.
@@ -100,7 +101,8 @@ class CUploadThread : public TWUtility::CThreadBase {
   virtual int SetUploadType();
   // The characters a block's reply may pause for (0: the parser's own limit).
   virtual int BlockSecondsBetweenChars() const { return 0; }
-  // After a block's reply came, and after a block request that could not be sent.
+  // After a block's reply came; after a block request that could not be
+  // sent, or whose reply was garbage: the line made ready for what follows.
   virtual void AfterBlockReply() {}
   virtual void RecoverFromFailedBlockSend();
   // The block size was halved after a third failure in a row.

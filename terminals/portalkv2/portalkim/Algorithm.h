@@ -65,6 +65,7 @@ class CAlgorithm : public PT95::CAlgorithm, public PT485::IUploadController {
   int UploadRequest(const char* command, const char* target, const char* popTag, const char* pushTag,
                     TWTerminal::CXMLSmartNode* node, int secondsBetweenChars, int wait, DWORD overallMs) override;
   bool IsReplyReported() override { return PT95::CAlgorithm::IsReplyReported(); }
+  void EndRequest() override { PT95::CAlgorithm::EndRequest(); }
   int GetReportResult() override;
   TWTerminal::CXMLElement* ReplyElement(const char* name) override;
   // The top-level node `index` of the last parsed reply (null for none).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 #include "terminal/link/PortalkArchive.h"
@@ -47,6 +48,15 @@ int WriteLine(TWTerminal::CPortalkArchive& archive, const std::string& text) {
   const std::string line = text + "\r\n";
   DWORD written = 0;
   return archive.Write(line.data(), static_cast<DWORD>(line.size()), &written) && written == line.size();
+}
+
+std::string BlockProgressText(long long address, int count, long long received, bool binary, long long start,
+                              long long total) {
+  const long long captured = std::min<long long>(count, binary ? received : received / 2);
+  const double percent = static_cast<double>(address + captured - start) * 100.0 / static_cast<double>(total);
+  char text[64];
+  std::snprintf(text, sizeof text, "Upload - %6.2lf%% completed", percent);
+  return text;
 }
 
 }  // namespace PT95

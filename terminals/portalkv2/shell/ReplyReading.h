@@ -21,5 +21,11 @@ long long ReadNodeNumber(const TWTerminal::CXMLElement* element, int base, std::
 long long ReadNodeInt(const TWTerminal::CXMLElement* element);
 // `text` and CR LF; non-zero when both reached the file.
 int WriteLine(TWTerminal::CPortalkArchive& archive, const std::string& text);
+// The upload's progress while the block of `count` bytes at `address`
+// comes, `received` characters of its reply so far (two hexadecimal digits
+// a byte, one character a byte in binary), in a transfer of `total` bytes
+// from `start`.
+std::string BlockProgressText(long long address, int count, long long received, bool binary, long long start,
+                              long long total);
 
 }  // namespace PT95

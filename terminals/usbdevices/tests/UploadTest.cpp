@@ -11,6 +11,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/os/NumberFormat.h"
+#include "terminal/conversion/UploadDataFile.h"
 #include "terminals/usbdevices/RangeSearch.h"
 #include "terminals/usbdevices/TimeDialogs.h"
 #include "terminals/usbdevices/UploadNames.h"
@@ -230,6 +231,31 @@ TEST_F(Uploads, ALastBlockShorterThanAskedIsAskedAgainAndNeverWrittenAsWhole) {
     for (const auto& item : fs::directory_iterator(tw::testing::SandboxDir()))
       if (item.path().filename().string().rfind("short.", 0) == 0) fs::remove(item.path());
   }
+}
+
+// An instrument that chatters inside the first block: its reply runs past
+// what the block can bring and the job fails at once with the reason, the
+// block never asked again and what came kept under the partial name.
+TEST_F(Uploads, AChatteringDeviceFailsItsJobAfterOneReplyOfGarbage) {
+  auto& instrument = Plug("TWL83plus", "0831001", Memory(600000));
+  Start();
+  ASSERT_TRUE(Rescan());
+  tw::instruments::SFault fault;
+  fault.kind = tw::instruments::EFault::kChatter;
+  fault.offset = instrument.Simulated().Line().Statistics().produced + 300000;
+  instrument.AddFault(fault);
+  UploadSelected("chatter.XML");
+  ASSERT_TRUE(WaitForRunEnd());
+  const auto& outcome = dialog->GetUploadManager()->LastRun().outcomes.at(0);
+  EXPECT_EQ(outcome.state, SUploadOutcome::kFailed);
+  EXPECT_EQ(outcome.reason, "0 of 600000 bytes (the reply to UploadData:0,512000 brought more than 2177024 characters "
+                            "without its end: the line brings garbage)");
+  EXPECT_EQ(UploadCommands(instrument), std::vector<std::string>{"UploadData:0,512000"});
+  EXPECT_EQ(Status(), "Upload failed - " + dialog->GetUploadManager()->LastRun().devices[0] + ": " + outcome.reason +
+                          ". See error log.");
+  const fs::path file = tw::testing::SandboxDir() / "chatter.XML";
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_TRUE(fs::exists(TWTerminal::CUploadDataFile::PartialPathOf(file.string())));
 }
 
 TEST_F(Uploads, AnUnpluggedDeviceEndsItsJobFailedWithTheBytesItGot) {

@@ -235,5 +235,30 @@ TEST_F(Upload72plus, ACutCableKeepsTheFinishedFilesAndOnePartialFile) {
   EXPECT_EQ(Status().rfind("Upload failed - " + second.name + ": ", 0), 0u) << Status();
 }
 
+// An instrument that chatters inside a block of a file: the reply runs past
+// what the block can bring and the upload gives up at once, with the
+// reason, the file kept under its partial name. The garbage is 30000
+// characters, far more than the upload waits for: the test's clock stands
+// while the line is busy, so endless chatter would hold it.
+TEST_F(Upload72plus, AChatteringLineEndsTheUploadAfterOneReplyOfGarbage) {
+  const SInstrumentFile file{"2024-03-05T140000_1.xml", XmlFile(5000, 'a')};
+  StartTwl72plus({file});
+  // The replies so far (the connect, then GetFiles, SetFile and the first block) come before it.
+  const uint64_t produced = instrument->Line().Statistics().produced;
+  tw::instruments::SFault garbage;
+  ASSERT_TRUE(tw::instruments::ParseFault("insert@" + std::to_string(produced + 2500) + ":30000", &garbage));
+  instrument->AddFault(garbage);
+  Write(TWTerminal::KEY_BLOCK_SIZE_72PLUS, "1000");
+  ASSERT_TRUE(Run({"Files"}));
+  const std::string partial = (out / (file.name + ".partial")).string();
+  EXPECT_EQ(Status(), "Upload failed - " + file.name + ": 1000 of 5000 bytes, kept as '" + partial +
+                          "'. The reply to UploadData=1000,1000 brought more than 5274 characters without its end: "
+                          "the line brings garbage.")
+      << Log();
+  EXPECT_EQ(Commands("UploadData="), (std::vector<std::string>{"UploadData=0,1000", "UploadData=1000,1000"}));
+  EXPECT_FALSE(fs::exists(out / file.name));
+  EXPECT_EQ(tw::testing::ReadFile(partial), file.bytes.substr(0, 1000));
+}
+
 }  // namespace
 }  // namespace p232test

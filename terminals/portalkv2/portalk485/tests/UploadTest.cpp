@@ -2,7 +2,8 @@
 // in order, the data file against its golden copy, the upload page's format
 // choice by family, the retries and the halving, the stored headers and the
 // upload type by device type, the user's header, an empty memory, a reply
-// that stops, the overwrite question, and two instruments on the line.
+// that stops, a chattering line, the overwrite question, and two instruments
+// on the line.
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -265,6 +266,26 @@ TEST_F(Uploading, APortAnotherProgramHoldsIsToldWithThePortAndWhy) {
   EXPECT_EQ(Status(), "Failed to open serial port - see error log. COM1 is in use by another application.") << Log();
   ASSERT_TRUE(Connect());
   EXPECT_EQ(Status(), "Connect failed - see log. COM1 is in use by another application.") << Log();
+}
+
+// An instrument that chatters inside the second block: its reply runs past
+// what the block can bring and the upload gives up at once, with the
+// reason, never asking garbage again; what came stays in the partial file.
+// The garbage is 30000 characters, far more than the upload waits for: the
+// test's clock stands while the line is busy, so endless chatter would hold it.
+TEST_F(Uploading, AChatteringLineEndsTheUploadAfterOneReplyOfGarbage) {
+  StartConnected({7}, 7);
+  const std::string path = Path("chatter.xml");
+  ASSERT_TRUE(RunUpload(path, "1000", [&](HWND) {
+    instrument->Line().AddFault({EFault::kInsertBytes, InsideSecondBlock(7), 30000, 0.0, 0});
+  }));
+  EXPECT_EQ(Status(), "Upload failed - 1000 of 2500 bytes, the first missing at address 1000. The reply to "
+                      "uploadData:1000,1000 brought more than 5274 characters without its end: the line brings garbage.")
+      << Log();
+  EXPECT_EQ(BlockRequests(7), (std::vector<std::string>{"uploadData:0,1000\r\n", "uploadData:1000,1000\r\n"}));
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_NE(tw::testing::ReadFile(TWTerminal::CUploadDataFile::PartialPathOf(path)).find("<TWLDataUpload startAddr='0'"),
+            std::string::npos);
 }
 
 TEST_F(Uploading, TwoInstrumentsOnTheLineOnlyTheAddressedOneAnswers) {

@@ -1,12 +1,15 @@
 // Uploads through the simulated modem from an addressed instrument behind
 // it: the data file's head and elements, the addressed instrument's memory,
 // the TWL 81's text upload, the old-way headers, an instrument deaf to the
-// executed tag, the IMM's waits, a cut line and the overwrite question.
+// executed tag, the IMM's waits, a cut line, a chattering instrument and the
+// overwrite question.
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <sstream>
 
+#include "platform/instruments/InstrumentFaults.h"
 #include "platform/instruments/MemoryImage.h"
 #include "terminal/conversion/UploadDataFile.h"
 #include "terminal/link/TerminalUtilities.h"
@@ -49,6 +52,33 @@ class CDeafToTheExecutedTag : public IInstrumentResponder {
   std::string m_held;
 };
 
+// An instrument that answers `command` with `count` characters of garbage
+// before its reply: a reply that runs far past what its request can bring.
+class CChatterBefore : public IInstrumentResponder {
+ public:
+  CChatterBefore(IInstrumentResponder& instrument, std::string command, std::size_t count)
+      : m_instrument(instrument), m_command(std::move(command)), m_count(count) {}
+  void OnReceived(char byte, uint64_t ticks, IInstrumentOutput& out) override {
+    m_line.push_back(byte);
+    if (m_line == m_command) {
+      std::mt19937 random(7);
+      std::string garbage;
+      for (std::size_t i = 0; i < m_count; ++i) garbage.push_back(tw::instruments::GarbageByte(random));
+      out.Send(garbage);
+    }
+    if (byte == '\n') m_line.clear();
+    m_instrument.OnReceived(byte, ticks, out);
+  }
+  void OnTick(uint64_t ticks, IInstrumentOutput& out) override { m_instrument.OnTick(ticks, out); }
+  void WakeUp(uint64_t ticks) override { m_instrument.WakeUp(ticks); }
+
+ private:
+  IInstrumentResponder& m_instrument;
+  const std::string m_command;
+  const std::size_t m_count;
+  std::string m_line;
+};
+
 class Uploading : public PortalkIMTest {
  protected:
   // Instruments `ids` of `type` behind a SIM (its remote modem of ID `id`),
@@ -67,6 +97,10 @@ class Uploading : public PortalkIMTest {
       if (unansweredExecutedTags > 0) {
         deaf.push_back(std::make_unique<CDeafToTheExecutedTag>(*responder, unansweredExecutedTags));
         responder = deaf.back().get();
+      }
+      if (!chatterBefore.empty()) {
+        chatter.push_back(std::make_unique<CChatterBefore>(*responder, chatterBefore, 30000));
+        responder = chatter.back().get();
       }
       ASSERT_TRUE(bus->Add(each, *responder, "id = %02d\r\n"));
     }
@@ -144,7 +178,9 @@ class Uploading : public PortalkIMTest {
   int immConfigType = 1;
   int unansweredExecutedTags = 0;
   std::string recordPath;
+  std::string chatterBefore;  // a request answered with garbage first
   std::vector<std::unique_ptr<CDeafToTheExecutedTag>> deaf;
+  std::vector<std::unique_ptr<CChatterBefore>> chatter;
 };
 
 TEST_F(Uploading, TheAddressedInstrumentsMemoryComesInBlocksOfEightHundred) {
@@ -278,6 +314,28 @@ TEST_F(Uploading, ACutInductiveLineEndsTheUploadFailedWithThePartialFileKept) {
   // Nothing was converted.
   EXPECT_FALSE(std::filesystem::exists(Path("cut.hex")));
   p232test::ExpectProgressBarStoppedEmpty(Frame());
+}
+
+// An instrument that chatters in the second block: its reply runs past what
+// the block can bring and the upload gives up at once, with the reason,
+// never asking garbage again; what came stays in the partial file. The
+// garbage is 30000 characters, far more than the upload waits for: the
+// test's clock stands while the line is busy, so endless chatter would hold it.
+TEST_F(Uploading, AChatteringLineEndsTheUploadAfterOneReplyOfGarbage) {
+  chatterBefore = "uploadData:800,800\r\n";
+  StartConnected({7}, 7);
+  const std::string path = Path("chatter.xml");
+  ASSERT_TRUE(RunUpload(path));
+  EXPECT_EQ(Status(), "Upload failed - 800 of 2500 bytes, the first missing at address 800. The reply to "
+                      "uploadData:800,800 brought more than 4424 characters without its end: the line brings garbage.")
+      << Log();
+  std::vector<std::string> blocks;
+  for (const std::string& command : Commands(7))
+    if (command.rfind("uploadData:", 0) == 0) blocks.push_back(command);
+  EXPECT_EQ(blocks, (std::vector<std::string>{"uploadData:0,800\r\n", "uploadData:800,800\r\n"}));
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_NE(tw::testing::ReadFile(TWTerminal::CUploadDataFile::PartialPathOf(path)).find("<TWLDataUpload startAddr='0'"),
+            std::string::npos);
 }
 
 TEST_F(Uploading, AnExistingFileIsOverwrittenOnlyAfterThePortalkUploadQuestion) {
