@@ -144,7 +144,7 @@ class ControllerTest : public ::testing::Test {
       while (!stopKeeper) {
         if (keeperWaitsForTheInstrument) WaitUntilTheInstrumentHasReadWhatWasSent();
         clock.Advance(clockStep);
-        std::this_thread::sleep_for(kKeeperPause);
+        std::this_thread::sleep_for(std::chrono::microseconds(keeperPauseMicros));
       }
     });
   }
@@ -298,10 +298,20 @@ class ControllerTest : public ::testing::Test {
       std::this_thread::sleep_for(kKeeperPause);
   }
 
+  // For a CTD that moves to another rate a little after its command (the
+  // program must reopen its port in between): the clock a millisecond a
+  // step, each step three times as long in real time, so that a thread of
+  // the program held up on a busy machine still reopens the port in time.
+  void FollowRateChanges() {
+    clockStep = 1;
+    keeperPauseMicros = 3 * static_cast<long>(kKeeperPause.count());
+  }
+
   std::string logPath;
   tw::os::ManualClock clock;
   // Milliseconds the clock moves each tenth of a millisecond of real time.
   std::atomic<int> clockStep{5};
+  std::atomic<long> keeperPauseMicros{static_cast<long>(kKeeperPause.count())};
   // Set after StartStack, for tests that measure the gaps between the bytes
   // the instrument takes.
   std::atomic<bool> keeperWaitsForTheInstrument{false};

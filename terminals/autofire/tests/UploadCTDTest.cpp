@@ -351,8 +351,8 @@ TEST_F(ScanUploads, TheTextDialectsCastsEachIntoItsFileWithTheScansOfItsHeader) 
       // At another rate, a cast a block: the port changes its rate twice a block.
       if (c.uploadBaud) s.m_UploadBlockSize = 1000;
     });
-    // The CTD changes its rate 400 ms after the command: time for the port to follow.
-    clockStep = c.uploadBaud ? 1 : 5;
+    if (c.uploadBaud) FollowRateChanges();
+    else clockStep = 5;
     EXPECT_EQ(RunUpload(path), "Upload complete.") << Log();
     tw::instruments::CTextDialectDevice* ctd = instrument->TextCtd();
     ASSERT_NE(ctd, nullptr);
@@ -696,7 +696,7 @@ TEST_F(ScanUploads, ATwl69AtAnotherUploadRateFollowsTheCtdForEachBlockAndComesBa
     s.m_UploadBaudRate = 38400;
     s.m_UploadBlockSize = 1000;
   });
-  clockStep = 1;  // the CTD changes its rate 400 ms after the command: time for the port to follow
+  FollowRateChanges();
   std::vector<tw::serial::SLineEventRecord> before = instrument->Line().LineEvents();
   EXPECT_EQ(RunUpload(path), "Upload complete.");
   const std::string text = tw::testing::ReadFile(path);
@@ -758,7 +758,7 @@ TEST_F(ScanUploads, ATwl72CastStreamsWholeAtTheUploadRateHeldByXoffWhileItIsWrit
     s.m_XMLConPath = con;
     s.m_UploadBaudRate = 38400;
   });
-  clockStep = 1;  // the CTD changes its rate 400 ms after the command: time for the port to follow
+  FollowRateChanges();
   EXPECT_EQ(RunUpload(path), "Upload complete.");
   const std::vector<std::string> commands = Commands();
   EXPECT_NE(std::find(commands.begin(), commands.end(), "TWL72 took \"da0\\r\""), commands.end())
