@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
@@ -32,6 +33,7 @@
 #include <QTextBlock>
 #include <QToolButton>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -221,7 +223,9 @@ class SurfaceWidget : public QWidget {
 // A status bar as Windows draws one: each pane in its own sunken frame
 // between the edges the program set, its text clipped at the pane's end.
 // What each pane painted, and whether it can be read there whole (not cut,
-// no window of the bar's own over it), is kept for the screen map.
+// no window of the bar's own over it), is kept for the screen map. A pane
+// whose text is cut shows it whole as a tool tip when the pointer rests on
+// it, as a status bar with tips does, so a long failure can still be read.
 class StatusBarWidget : public QFrame {
  public:
   using QFrame::QFrame;
@@ -235,6 +239,22 @@ class StatusBarWidget : public QFrame {
   }
 
  protected:
+  bool event(QEvent* e) override {
+    if (e->type() != QEvent::ToolTip) return QFrame::event(e);
+    const auto* help = static_cast<QHelpEvent*>(e);
+    const QVariantList whole = property(kPaintedPanesWholeProperty).toList();
+    for (std::size_t i = 0; i < panes_.size(); ++i) {
+      const bool cut = static_cast<int>(i) < whole.size() && !whole[static_cast<int>(i)].toBool();
+      if (panes_[i].rect.contains(help->pos()) && cut) {
+        QToolTip::showText(help->globalPos(), panes_[i].text, this, panes_[i].rect);
+        return true;
+      }
+    }
+    QToolTip::hideText();
+    e->ignore();
+    return true;
+  }
+
   void paintEvent(QPaintEvent* e) override {
     QFrame::paintEvent(e);
     QPainter p(this);

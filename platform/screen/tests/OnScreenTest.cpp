@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolTip>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <memory>
 
 #include "platform/mfc/Afx.h"
+#include "platform/screen/ScreenMap.h"
 #include "platform/screen/ScreenRenderer.h"
 #include "platform/testing/Sandbox.h"
 
@@ -540,4 +542,45 @@ TEST_F(OnScreenTest, TheWindowsOfAMainWindowTheWindowManagerMinimisesGoAndComeBa
   EXPECT_TRUE(PumpUntil([&] { return !main->isMinimized() && frameOf("Fixed Display 1")->isVisible(); }));
   display.DestroyWindow();
   frame->DestroyWindow();
+}
+
+// A status pane too narrow for its text shows it cut, and whole as a tool
+// tip where the pointer rests on it; a pane read whole has no tip.
+TEST_F(OnScreenTest, ACutStatusPaneShowsItsWholeTextAsATip) {
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, nullptr, "Status", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 200, nullptr, nullptr));
+  CStatusBarCtrl bar;
+  ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 150, 400, 170), &host, 59393));
+  int edges[] = {100, -1};
+  bar.SetParts(2, edges);
+  const std::string failure = "Upload failed - see Diagnostics. '/data/up.xml.partial' cannot be created: Read-only file system";
+  bar.SetText(failure.c_str(), 0, 0);
+  bar.SetText("OK", 1, 0);
+  QWidget* shown = nullptr;
+  for (int i = 0; i < 300 && !(shown && shown->property(tw::screen::kPaintedPanesWholeProperty).toList().size() == 2); ++i) {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+    QTest::qWait(10);
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible() && top->windowTitle() == "Status")
+        for (QWidget* w : top->findChildren<QWidget*>())
+          if (w->property(tw::screen::kPaintedPanesWholeProperty).isValid()) shown = w;
+  }
+  ASSERT_NE(shown, nullptr);
+  ASSERT_EQ(shown->property(tw::screen::kPaintedPanesWholeProperty).toList(), (QVariantList{false, true}));
+  const auto tipAt = [&](QPoint at) {
+    QHelpEvent help(QEvent::ToolTip, at, shown->mapToGlobal(at));
+    QApplication::sendEvent(shown, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  // (A tip going away fades out first.)
+  const auto tipGoneAt = [&](QPoint at) {
+    QHelpEvent help(QEvent::ToolTip, at, shown->mapToGlobal(at));
+    QApplication::sendEvent(shown, &help);
+    for (int i = 0; i < 200 && QToolTip::isVisible(); ++i) QTest::qWait(10);
+    return !QToolTip::isVisible();
+  };
+  EXPECT_EQ(tipAt(QPoint(50, 10)), QString::fromStdString(failure)) << "the cut pane";
+  EXPECT_TRUE(tipGoneAt(QPoint(200, 10))) << "the pane read whole";
+  host.DestroyWindow();
 }
