@@ -188,6 +188,11 @@ std::string DescribeScreen(const std::function<HWND(const QWidget*)>& hwndOf) {
           Line(out, "item", -1, menu, menu->actionGeometry(a), a->isEnabled(), a->isChecked(), a->text());
       continue;
     }
+    // A tool tip is no window a person works: what it reads, where.
+    if (top->inherits("QTipLabel")) {
+      if (auto* tip = qobject_cast<QLabel*>(top)) Line(out, "tip", -1, tip, tip->rect(), true, false, tip->text());
+      continue;
+    }
     // A window the program disabled (while it talks to an instrument, or
     // under its own modal dialog) takes no input: a test waits for it.
     const HWND hwnd = hwndOf(top);

@@ -21,6 +21,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/mfc/Afx.h"
 #include "platform/screen/ScreenMap.h"
@@ -580,7 +583,17 @@ TEST_F(OnScreenTest, ACutStatusPaneShowsItsWholeTextAsATip) {
     for (int i = 0; i < 200 && QToolTip::isVisible(); ++i) QTest::qWait(10);
     return !QToolTip::isVisible();
   };
+  // The screen map tells a scenario what the tip reads, while it is in sight.
+  const auto mappedTips = [] {
+    std::vector<std::string> tips;
+    std::istringstream map(tw::screen::DescribeScreen([](const QWidget*) -> HWND { return nullptr; }));
+    for (std::string line; std::getline(map, line);)
+      if (line.rfind("tip\t", 0) == 0) tips.push_back(line.substr(line.rfind('\t') + 1));
+    return tips;
+  };
   EXPECT_EQ(tipAt(QPoint(50, 10)), QString::fromStdString(failure)) << "the cut pane";
+  EXPECT_EQ(mappedTips(), std::vector<std::string>{failure});
   EXPECT_TRUE(tipGoneAt(QPoint(200, 10))) << "the pane read whole";
+  EXPECT_EQ(mappedTips(), std::vector<std::string>{});
   host.DestroyWindow();
 }
