@@ -2655,6 +2655,81 @@ def upload_72plus_files(p, main):
         instrument.wait()
 
 
+PORTALK232_CONNECTED = "Serial Port - COM1, Baud Rate 9600"
+
+
+def start_portalk232(p, link, record, settings=""):
+    """Portalk232 started with the instrument on `link` as COM1, port and
+    9600 stored (and `settings`, lines of its section): once its frame's
+    title bar is painted with the connect and the instrument was asked for
+    its hardware data."""
+    p.env["TW_COM1"] = link
+    ini = os.path.join(p.local, "Tarnwell", "IniFiles", "PortalkV2.ini")
+    os.makedirs(os.path.dirname(ini))
+    with open(ini, "w") as f:
+        f.write("[RS232]\r\nSerialPort=0\r\nBaudRate=9600\r\n" + settings)
+    p.start()
+    p.window("Portalk232", timeout=30)  # after its splash screen
+    p.find("caption", PORTALK232_CONNECTED, "Portalk232", timeout=30)  # as painted on the frame's title bar
+    p.wait(lambda: recorded(record, "GetHD"), "the hardware data request of the connect", 30)
+
+
+LENGTH["portalk232_failure_tip"] = 40
+
+
+@scenario
+def portalk232_failure_tip(name):
+    """Portalk232's upload asked into a file where its folder should be
+    (which fails for root too): status pane 0 is painted with the failure,
+    cut at the pane's end; the pointer rested on the pane, a tool tip reads
+    the whole text, the file and why, inside the screen. File's Exit ends it."""
+    p = Program("Portalk232", name)
+    link, record = p.file("com1"), p.file("exchange.txt")
+    instrument = p.simulate("--type", "TWL69plus", "--link", link, "--record", record, "--samples", "20")
+    main, sheet = "Portalk232", "Upload Data"
+    try:
+        instrument.stdout.readline()
+        start_portalk232(p, link, record)
+        not_a_folder = p.file("not a folder")
+        with open(not_a_folder, "w") as f:
+            f.write("x")
+        target = os.path.join(not_a_folder, "up1.xml")
+        before = set(p.windows())
+        p.press(p.find("menubar", "Upload...", main))
+        # A press just after the start can miss: the window manager may still move the window into place.
+        if not p.until(lambda: x_dialogs(before), TIMEOUT):
+            print("        Upload...: no dialog at the first press; pressed again", file=p.log, flush=True)
+            p.press(p.find("menubar", "Upload...", main))
+        p.wait(lambda: x_dialogs(before), "Upload's save dialog")
+        p.key("ctrl+a")
+        p.type(target)
+        p.key("Return")
+        p.window(sheet, timeout=30)
+        p.click("button", "Upload", sheet)
+        p.gone(sheet)
+        failure = f"Upload failed - see Diagnostics. '{target}.partial' cannot be created: Not a directory"
+        # Painted as far as the pane goes, an ellipsis at its end.
+        told = "Upload failed - see Diagnostics."
+        pane = p.wait(lambda: next((e for e in p.entries() if e.kind == "pane" and e.window == main and e.id == 0
+                                    and e.text.startswith(told)), None), "the failure in status pane 0", 60)
+        if pane.checked:
+            p.fail(f"status pane 0 reads {pane.text!r} whole: no tip to show")
+        xdotool("mousemove", *pane.centre())
+        tip = p.wait(lambda: next((e for e in p.entries() if e.kind == "tip" and e.text == failure), None),
+                     "the failure whole in a tool tip over status pane 0", 20)
+        width, height = map(int, subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True, text=True,
+                                                env=on_display()).stdout.split())
+        if tip.x < 0 or tip.y < 0 or tip.x + tip.w > width or tip.y + tip.h > height:
+            p.fail(f"the tip at {tip!r} is not wholly on the {width}x{height} screen")
+        print(f"        {main}: pane 0 {'whole' if pane.checked else 'cut'}, its tip {tip!r}", file=p.log, flush=True)
+        p.menu("File", "Exit", main)
+        p.ended(20)
+    finally:
+        p.stop()
+        instrument.terminate()
+        instrument.wait()
+
+
 @scenario
 def portalk232(name):
     """Portalk232 against a simulated instrument on COM1, port and rate
@@ -2673,18 +2748,9 @@ def portalk232(name):
     main, configure = "Portalk232", "Serial Port Configuration"
     try:
         instrument.stdout.readline()  # the slave's name: the instrument answers
-        p.env["TW_COM1"] = link
-        ini = os.path.join(p.local, "Tarnwell", "IniFiles", "PortalkV2.ini")
-        os.makedirs(os.path.dirname(ini))
-        with open(ini, "w") as f:
-            f.write("[RS232]\r\nSerialPort=0\r\nBaudRate=9600\r\n"
-                    f"UploadFolder72plus={p.file('out72')}\r\nSubFolderOption72plus=0\r\n")
         os.makedirs(p.file("out72"))
-        p.start()
-        p.window(main, timeout=30)  # after its splash screen
-        connected = "Serial Port - COM1, Baud Rate 9600"
-        p.find("caption", connected, main, timeout=30)  # as painted on the frame's title bar
-        p.wait(lambda: recorded(record, "GetHD"), "the hardware data request of the connect", 30)
+        start_portalk232(p, link, record, f"UploadFolder72plus={p.file('out72')}\r\nSubFolderOption72plus=0\r\n")
+        connected = PORTALK232_CONNECTED
         newest_reply_in_view(p, main, "GetHD", "</HardwareData>")
         menus(p, main, skip=("Capture...", "Upload..."))
         for _ in range(TIMES):
