@@ -1489,11 +1489,17 @@ def setup_holds(setup, line, what):
             raise Failure(f"the setup saved at the exit does not hold {what}")
 
 
+def screen_size():
+    """The width and height of the screen, in pixels."""
+    r = subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True, text=True, env=on_display())
+    width, height = map(int, r.stdout.split())
+    return width, height
+
+
 def on_screen(entry):
     """The middle of `entry` is on the screen (where a hand can press it)."""
     x, y = entry.centre()
-    r = subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True, text=True, env=on_display())
-    width, height = map(int, r.stdout.split())
+    width, height = screen_size()
     return 0 <= x < width and 0 <= y < height
 
 
@@ -2717,8 +2723,7 @@ def portalk232_failure_tip(name):
         xdotool("mousemove", *pane.centre())
         tip = p.wait(lambda: next((e for e in p.entries() if e.kind == "tip" and e.text == failure), None),
                      "the failure whole in a tool tip over status pane 0", 20)
-        width, height = map(int, subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True, text=True,
-                                                env=on_display()).stdout.split())
+        width, height = screen_size()
         if tip.x < 0 or tip.y < 0 or tip.x + tip.w > width or tip.y + tip.h > height:
             p.fail(f"the tip at {tip!r} is not wholly on the {width}x{height} screen")
         print(f"        {main}: pane 0 {'whole' if pane.checked else 'cut'}, its tip {tip!r}", file=p.log, flush=True)
