@@ -1497,6 +1497,20 @@ def on_screen(entry):
     return 0 <= x < width and 0 <= y < height
 
 
+def close_sheet(p, sheet, button):
+    """The property sheet `sheet` closed by its `button`, OK or Cancel; on a
+    sheet wider than the screen, whose buttons are out of reach, by the key
+    that presses that button."""
+    entry = p.find("button", button, sheet)
+    if on_screen(entry):
+        p.press(entry)
+    else:
+        key = {"OK": "Return", "Cancel": "Escape"}[button]
+        print(f"        {sheet}: {button} is off the screen at {entry}; pressed by {key}", file=p.log, flush=True)
+        p.key(key)
+    p.gone(sheet)
+
+
 def castview_main(p):
     return titled(p, "Castview - ", "Castview's main window")
 
@@ -1528,14 +1542,7 @@ def castview(name):
             sheet = titled(p, command.rstrip("."))
             p.window(sheet)
             sheet_pages(p, sheet, ("Help", "Report"))
-            cancel = p.find("button", "Cancel", sheet)
-            if on_screen(cancel):
-                p.press(cancel)
-            else:
-                # A sheet wider than the screen: its Cancel is out of reach, Escape cancels as well.
-                print(f"        {sheet}: Cancel is off the screen at {cancel}; closed by Escape", file=p.log, flush=True)
-                p.key("Escape")
-            p.gone(sheet)
+            close_sheet(p, sheet, "Cancel")
             main = castview_main(p)
             if main.endswith("* ") and not marked_before:
                 raise Failure(f"cancelling {command!r} marked the setup changed: {main!r}")
@@ -2142,13 +2149,7 @@ def set_fire_ports(p, command_port, status_port):
     for edit, default, wanted in ((13107, "49167", command_port), (13109, "49168", status_port)):
         p.wait(lambda: p.find("edit", id=edit, window=sheet).text == default, f"the default port {default} shown")
         type_into(p, sheet, edit, str(wanted))
-    ok = p.find("button", "OK", sheet)
-    if on_screen(ok):
-        p.press(ok)
-    else:
-        # A sheet wider than the screen: Enter in the edit presses its OK.
-        p.key("Return")
-    p.gone(sheet)
+    close_sheet(p, sheet, "OK")
 
 
 def remote_beside_castview(p, r):
@@ -2456,12 +2457,7 @@ def castview_live_cast(name):
             p.shoot()
             raise Failure("Configure Outputs offers no Select Variables")
         print(f"        trees walked: {walked}", file=p.log, flush=True)
-        cancel = p.find("button", "Cancel", sheet)
-        if on_screen(cancel):
-            p.press(cancel)
-        else:
-            p.key("Escape")
-        p.gone(sheet)
+        close_sheet(p, sheet, "Cancel")
         # A double click on a leaf of a display's tree takes it (the dialog's action, Add).
         before = set(p.windows())
         p.menu("Display", "Add New Fixed Display Window...", castview_main(p))
