@@ -1503,6 +1503,20 @@ def on_screen(entry):
     return 0 <= x < width and 0 <= y < height
 
 
+def close_sheet(p, sheet, button):
+    """The property sheet `sheet` closed by its `button`, OK or Cancel; on a
+    sheet wider than the screen, whose buttons are out of reach, by the key
+    that presses that button."""
+    entry = p.find("button", button, sheet)
+    if on_screen(entry):
+        p.press(entry)
+    else:
+        key = {"OK": "Return", "Cancel": "Escape"}[button]
+        print(f"        {sheet}: {button} is off the screen at {entry}; pressed by {key}", file=p.log, flush=True)
+        p.key(key)
+    p.gone(sheet)
+
+
 def castview_main(p):
     return titled(p, "Castview - ", "Castview's main window")
 
@@ -1534,14 +1548,7 @@ def castview(name):
             sheet = titled(p, command.rstrip("."))
             p.window(sheet)
             sheet_pages(p, sheet, ("Help", "Report"))
-            cancel = p.find("button", "Cancel", sheet)
-            if on_screen(cancel):
-                p.press(cancel)
-            else:
-                # A sheet wider than the screen: its Cancel is out of reach, Escape cancels as well.
-                print(f"        {sheet}: Cancel is off the screen at {cancel}; closed by Escape", file=p.log, flush=True)
-                p.key("Escape")
-            p.gone(sheet)
+            close_sheet(p, sheet, "Cancel")
             main = castview_main(p)
             if main.endswith("* ") and not marked_before:
                 raise Failure(f"cancelling {command!r} marked the setup changed: {main!r}")
@@ -1904,11 +1911,11 @@ def add_fixed_display(p, main_of, variable, walked=False, on_frame=False):
     return dialog
 
 
-def published_setup(p, base, archive, port, command_port, status_port):
+def published_setup(p, base, archive, port, command_port=None, status_port=None):
     """real_time_setup whose converted data go out over TCP as XML on
     `port` (the scan count, the pressure, the temperature and the
     salinity), with a sampler of 12 bottles fired remotely on the two
-    bottle-fire ports."""
+    bottle-fire ports (the default ones where none are given)."""
     path = real_time_setup(p, base, archive)
     with open(path, encoding="utf-8", newline="") as f:
         setup = f.read()
@@ -1927,11 +1934,14 @@ def published_setup(p, base, archive, port, command_port, status_port):
          '        <SecondsBetweenUpdates value="0.000000" />\r\n        <ArrayOfVariables Size="0" />', socket_output),
         ('<EnableSelectedOutputs value="0" />', '<EnableSelectedOutputs value="1" />'),
         ('<RemoteProcessedDataPort value="49161" />', f'<RemoteProcessedDataPort value="{port}" />'),
-        ('<RemoteBottleFireCommandPort value="49167" />', f'<RemoteBottleFireCommandPort value="{command_port}" />'),
-        ('<RemoteBottleFireStatusPort value="49168" />', f'<RemoteBottleFireStatusPort value="{status_port}" />'),
         ('<WaterSamplerConfiguration Type="0"', '<WaterSamplerConfiguration Type="5"'),
         ('EnableRemoteFiring="0"', 'EnableRemoteFiring="1"'),
     ]
+    if command_port:
+        changes += [
+            ('<RemoteBottleFireCommandPort value="49167" />', f'<RemoteBottleFireCommandPort value="{command_port}" />'),
+            ('<RemoteBottleFireStatusPort value="49168" />', f'<RemoteBottleFireStatusPort value="{status_port}" />'),
+        ]
     for old, new in changes:
         if old not in setup:
             raise Failure(f"Castview's default setup has no {old!r}")
@@ -2116,17 +2126,36 @@ def display_follows_its_frame(r, display):
     print(f"        {display}: followed its frame, stayed at {there} when it was raised", file=r.log, flush=True)
 
 
-def castview_with_remote(name):
+def castview_with_remote(name, fire_ports_in_setup=True):
     """Castview and Castview Remote for the scenario `name`, not started:
     Castview's setup publishing a real-time cast of a simulated TWL 264plus
     (archived to rt.hex) on free ports of its own; the setup, the archive
-    and the data, bottle-fire command and status ports."""
+    and the data, bottle-fire command and status ports. Not
+    `fire_ports_in_setup`: the setup keeps the default bottle-fire ports,
+    the two free ones returned are for the person to set."""
     p = Program("Castview", name)
     r = Program("CastviewRem", name + "-remote")
     base = simulated_cast(p, depth=30)
     archive = p.file("rt.hex")
     ports = free_port(), free_port(), free_port()
-    return p, r, published_setup(p, base, archive, *ports), archive, ports
+    setup = published_setup(p, base, archive, *(ports if fire_ports_in_setup else ports[:1]))
+    return p, r, setup, archive, ports
+
+
+def set_fire_ports(p, command_port, status_port):
+    """Castview's Configure Outputs, TCP/IP Ports page: the remote
+    bottle-fire ports, shown at their defaults, typed over with
+    `command_port` and `status_port`, OK."""
+    p.press(p.find("menubar", "Configure Outputs...", castview_main(p)))
+    sheet = titled(p, "Configure Outputs")
+    p.window(sheet)
+    tab = "TCP/IP Ports"
+    p.click("tab", tab, sheet)
+    p.wait(lambda: p.find("tab", tab, sheet).checked, f"the {tab} page")
+    for edit, default, wanted in ((13107, "49167", command_port), (13109, "49168", status_port)):
+        p.wait(lambda: p.find("edit", id=edit, window=sheet).text == default, f"the default port {default} shown")
+        type_into(p, sheet, edit, str(wanted))
+    close_sheet(p, sheet, "OK")
 
 
 def remote_beside_castview(p, r):
@@ -2173,8 +2202,9 @@ def exit_answering_no(p, title):
 @scenario
 def castview_and_remote(name):
     """Castview on a real-time cast of a simulated TWL 264plus publishing its
-    converted data over TCP (XML), with a fixed display of the scan count;
-    Castview Remote beside it: its status shown, Connect on a port where
+    converted data over TCP (XML), with a fixed display of the scan count,
+    its remote bottle-fire ports moved from their defaults on Configure
+    Outputs' TCP/IP Ports page; Castview Remote beside it: its status shown, Connect on a port where
     nothing listens says so in a box and on the status line; with Castview's port typed
     in TCP/IP Ports, Connect by the menu, a fixed display of the scan count
     (its variable tree walked with the keys, the leaf double-clicked) whose
@@ -2182,18 +2212,21 @@ def castview_and_remote(name):
     (within an update); a plot of the pressure sent against the scan count
     sent, set up without an instrument configuration, whose trace grows;
     a TS plot of the temperature and salinity sent, whose trace grows too;
-    Bottle Fire Control's Connect and Fire Bottle fire
+    on those bottle-fire ports, Bottle Fire Control's Connect and Fire Bottle fire
     bottle 1 in Castview, as its bottle log records; each main window
     minimised hides its displays, restored shows them again. Castview
     Remote, moved from its first place to the right half, opens its dialogs,
     setup sheets, displays and Bottle Fire window there, on its own frame
     (as the X server has them); its display follows it when it moves, and
     stays where the person put it when Castview Remote is raised."""
-    p, r, setup, archive, (port, command_port, status_port) = castview_with_remote(name)
+    p, r, setup, archive, (port, command_port, status_port) = castview_with_remote(name, fire_ports_in_setup=False)
     try:
         p.start("/p=" + setup)
         p.window("Castview - ", prefix=True)
         display = add_fixed_display(p, lambda: castview_main(p), "Scan Count")
+        # Castview starts on the default bottle-fire ports; the person moves
+        # them in Configure Outputs, and Castview Remote fires on the new ones.
+        set_fire_ports(p, command_port, status_port)
         remote_beside_castview(p, r)
         # A connection refused: a box says to what and why, and the status line says so.
         remote_ports(r, remote_main(r), free_port(), command_port, status_port, on_frame=True)
@@ -2430,12 +2463,7 @@ def castview_live_cast(name):
             p.shoot()
             raise Failure("Configure Outputs offers no Select Variables")
         print(f"        trees walked: {walked}", file=p.log, flush=True)
-        cancel = p.find("button", "Cancel", sheet)
-        if on_screen(cancel):
-            p.press(cancel)
-        else:
-            p.key("Escape")
-        p.gone(sheet)
+        close_sheet(p, sheet, "Cancel")
         # A double click on a leaf of a display's tree takes it (the dialog's action, Add).
         before = set(p.windows())
         p.menu("Display", "Add New Fixed Display Window...", castview_main(p))
