@@ -150,8 +150,17 @@ TEST_F(WholeProgram, ConnectStatusProgramArmTheCastAndUploadItsFireLog) {
       << "the records the module kept, as it kept them";
   terminal_test::KeepOutput(afm);
 
-  // In the simulator's record "arm" comes after the last "ba" and before the first firing.
+  // The instrument taken off the line under the idle terminal is told, and
+  // in the simulator's record "arm" comes after the last "ba" and before the
+  // first firing.
+  bool toldGone = false;
+  driver.AnswerBox("PortalkAF2", "The line of COM1 is gone; the port was closed.",
+                   [&](const std::string&, const std::string&, UINT) {
+                     toldGone = true;
+                     return IDOK;
+                   });
   instrument->Stop();
+  ASSERT_TRUE(PumpUntil([&] { return toldGone; }, 120));
   terminal_test::KeepOutput(record);
   std::istringstream lines(tw::testing::ReadFile(record));
   std::ptrdiff_t lastBottle = -1, arm = -1, firstFiring = -1, n = 0;
