@@ -37,13 +37,12 @@ namespace fs = std::filesystem;
 // CTD, at that rate already, mishears the LF and echoes a byte of garbage. On
 // a line that byte comes within a character's time, before the reopened port
 // empties what came; the simulated line's thread may bring it after the
-// reopen on a busy machine. One such byte before the first scan (after the
-// echo of the CR) is dropped; anything else stays for the checks.
-std::string WithoutTheLineEndsGarbage(std::string data) {
-  const std::size_t at = data.rfind("\r\n", 0) == 0 ? 2 : 0;
-  const auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
-  if (data.size() > at + 1 && !hex(data[at]) && data[at] != '\r' && hex(data[at + 1])) data.erase(at, 1);
-  return data;
+// reopen on a busy machine, beside the echo of the command's line end. So
+// the few bytes before the first scan (the echo, that garbage) are left out;
+// everything from the first scan on stays for the checks.
+std::string FromTheFirstScan(const std::string& data) {
+  const std::size_t first = data.find_first_of("0123456789ABCDEF");
+  return first != std::string::npos && first <= 6 ? data.substr(first) : data;
 }
 
 // The common part alone, its reply queue filled by the test or its own
@@ -392,7 +391,7 @@ TEST_F(ScanUploads, TheTextDialectsCastsEachIntoItsFileWithTheScansOfItsHeader) 
       EXPECT_NE(text.substr(0, end).find("\r\n* " + line + "\r\n"), std::string::npos) << "the header line whole";
       // Every scan a whole line of hexadecimal, as many as the range holds
       // (the echo of a cast command's line end may stand before them).
-      std::istringstream scans(c.uploadBaud ? WithoutTheLineEndsGarbage(text.substr(end + 9)) : text.substr(end + 9));
+      std::istringstream scans(c.uploadBaud ? FromTheFirstScan(text.substr(end + 9)) : text.substr(end + 9));
       int lines = 0;
       for (std::string scan; std::getline(scans, scan);) {
         scan.erase(std::remove(scan.begin(), scan.end(), '\r'), scan.end());
@@ -785,10 +784,10 @@ TEST_F(ScanUploads, ATwl72CastStreamsWholeAtTheUploadRateHeldByXoffWhileItIsWrit
     ASSERT_TRUE(fs::exists(file)) << name;
     const std::string text = tw::testing::ReadFile(file.string());
     EXPECT_EQ(text.substr(0, text.find("\r\n")), "* Tarnwell TWL 72 Data File:");
-    const std::string cast = WithoutTheLineEndsGarbage(text.substr(text.find("\r\n*END*\r\n") + 9));
-    ASSERT_EQ(cast.rfind("\r\n", 0), 0u) << "the echo of the command's CR";
+    const std::string cast = text.substr(text.find("\r\n*END*\r\n") + 9);
+    ASSERT_EQ(cast.rfind("\r", 0), 0u) << "the echo of the command's CR";
     EXPECT_EQ(cast.find_first_of("S>Y"), std::string::npos) << "the prompt is not written";
-    data += cast.substr(2);
+    data += FromTheFirstScan(cast);
   }
   EXPECT_EQ(data, Scans(0, ScanCount() - 1)) << "both casts, every scan once";
   EXPECT_GT(ScanCount() * 24, 2 * 16384) << "long enough to be written out while it streams";
