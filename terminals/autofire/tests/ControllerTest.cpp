@@ -241,10 +241,15 @@ TEST_F(ControllerTest, AnXmlCtdIsSearchedByBaudRateAloneAndTheModuleStaysAt4800)
   ASSERT_TRUE(controller->PromptWatcher().Found());
   EXPECT_EQ(OpenedLines(Log(), openings), Bauds({9600, 19200, 38400}, "8N", "OFF"));
   // The stack gone under the idle terminal is told at once.
-  driver.AnswerBox("PortalkAF2", "The line of COM5 is gone; the port was closed.", IDOK);
+  bool toldGone = false;
+  driver.AnswerBox("PortalkAF2", "The line of COM5 is gone; the port was closed.",
+                   [&](const std::string&, const std::string&, UINT) {
+                     toldGone = true;
+                     return IDOK;
+                   });
   instrument->Stop();
   instrument.reset();
-  RunUntil([&] { return !controller->IsPortOpen(); });
+  RunUntil([&] { return toldGone && !controller->IsPortOpen(); });
   // A module that hears nothing (DTR stands off) is tried at 4800 alone.
   StartStack("AFM", "TWL72plus", Line(38400, 8, 'N'), 0);
   openings = OpenedLines(Log()).size();
