@@ -3425,6 +3425,7 @@ def exit_portalkaf2(p, main):
     p.menu("File", "Exit", main)
     if p.wait(lambda: p.process.poll() is not None or "PortalkAF2" in p.windows(), "the question or the end", 20):
         if p.process.poll() is None:
+            p.window("PortalkAF2")
             p.click("button", "No", "PortalkAF2")
     p.ended(20)
 
@@ -3892,10 +3893,14 @@ def portalkaf2_ctd_upload(name):
         p.key("Return")
         p.gone(file_dialog)
         # The header's questions, once for each cast's file, until the end is told.
+        # Each box is pressed once X shows it where the window manager put it:
+        # a press while it is still being placed goes by.
         while p.wait(lambda: [w for w in ("Header Information", "PortalkAF2") if w in p.windows()],
                      "the next header's questions or the end", 120)[0] == "Header Information":
+            p.window("Header Information")
             p.click("button", "OK", "Header Information")
             p.gone("Header Information")
+        p.window("PortalkAF2")
         p.click("button", "OK", "PortalkAF2")
         p.gone("PortalkAF2")
         portalkaf2_idle(p, main)
@@ -4724,6 +4729,7 @@ def portalkaf_exit(p):
     # The port menus changed the settings: the question about saving them is answered No.
     if p.wait(lambda: p.process.poll() is not None or "PortalkAF" in p.windows(), "the question or the end"):
         if p.process.poll() is None:
+            p.window("PortalkAF")
             p.click("button", "No", "PortalkAF")
     p.ended()
     portalkaf_reads_back(p)
