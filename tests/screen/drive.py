@@ -2706,6 +2706,16 @@ def start_portalk232(p, link, record, settings=""):
     p.window("Portalk232", timeout=30)  # after its splash screen
     p.find("caption", PORTALK232_CONNECTED, "Portalk232", timeout=30)  # as painted on the frame's title bar
     p.wait(lambda: recorded(record, "GetHD"), "the hardware data request of the connect", 30)
+    connect_ended(p, "Portalk232")
+
+
+def connect_ended(p, window, timeout=30):
+    """Waits until status pane 0 of `window` no longer says "Connecting ...":
+    until the connect has read the hardware data the controller is not idle,
+    and a command it is given meanwhile (Upload... on the menu bar, which is
+    drawn enabled all the while) is refused without a word."""
+    p.wait(lambda: not [e for e in p.entries() if e.kind == "pane" and e.window == window and e.id == 0
+                        and e.text.startswith("Connecting")], "the connect's end in status pane 0", timeout)
 
 
 LENGTH["portalk232_failure_tip"] = 40
@@ -2730,10 +2740,6 @@ def portalk232_failure_tip(name):
         target = os.path.join(not_a_folder, "up1.xml")
         before = set(p.windows())
         p.press(p.find("menubar", "Upload...", main))
-        # A press just after the start can miss: the window manager may still move the window into place.
-        if not p.until(lambda: x_dialogs(before), TIMEOUT):
-            print("        Upload...: no dialog at the first press; pressed again", file=p.log, flush=True)
-            p.press(p.find("menubar", "Upload...", main))
         p.wait(lambda: x_dialogs(before), "Upload's save dialog")
         p.key("ctrl+a")
         p.type(target)
