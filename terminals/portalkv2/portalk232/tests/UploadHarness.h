@@ -11,6 +11,7 @@
 
 #include "terminal/conversion/Convert.h"
 #include "terminal/conversion/UploadDataFile.h"
+#include "terminal/link/TempFolder.h"
 #include "terminals/portalkv2/portalk232/UploadOptions.h"
 #include "terminals/portalkv2/portalk232/UploadThread.h"
 #include "terminals/portalkv2/portalk232/tests/Portalk232Harness.h"
@@ -85,6 +86,48 @@ inline std::string PathInAFileNotAFolder() {
 inline std::string CannotCreateStatus(const std::string& path, const std::string& why = "Not a directory") {
   return "Upload failed - see Diagnostics. '" + TWTerminal::CUploadDataFile::PartialPathOf(path) +
          "' cannot be created: " + why;
+}
+
+// The status of an upload cut by a file that stopped growing (a full disk)
+// after `uploaded` of `count` bytes: what came, where the rest begins, and
+// which file could not be written and why.
+inline std::string CannotWriteStatus(const std::string& path, long long uploaded, long long count,
+                                     const std::string& why = "File too large") {
+  return "Upload failed - " + std::to_string(uploaded) + " of " + std::to_string(count) +
+         " bytes, the first missing at address " + std::to_string(uploaded) + ". '" +
+         TWTerminal::CUploadDataFile::PartialPathOf(path) + "' cannot be written: " + why;
+}
+
+// The partial file of an upload that a full disk cut, beside no whole one:
+// it was cut back to its last whole block (within `limit` bytes), and closed
+// as a whole file is, it holds `memory`, all that came.
+inline void ExpectPartialOfWholeBlocks(const std::string& path, std::size_t limit, const std::string& memory) {
+  EXPECT_FALSE(std::filesystem::exists(path));
+  const std::string partial = tw::testing::ReadFile(TWTerminal::CUploadDataFile::PartialPathOf(path));
+  EXPECT_LE(partial.size(), limit);
+  const std::string end = "</TWLDataUpload>\r\n";
+  ASSERT_GE(partial.size(), end.size());
+  EXPECT_EQ(partial.substr(partial.size() - end.size()), end);
+  const std::string closed = (tw::testing::SandboxDir() / "closed.xml").string();
+  tw::testing::WriteFile(closed, partial + "</InstrumentRawData>\r\n</TWLDataUploadFile>\r\n");
+  EXPECT_EQ(MemoryOf(closed), memory);
+}
+
+// An upload whose state file (in the terminals' temporary folder, before
+// the data file is made) could not be written: `status` names it and why,
+// the run's own state file is gone, and no file of the upload is left.
+inline void ExpectStateFileNotWritten(const std::string& status, const std::string& path,
+                                      const std::string& why = "File too large") {
+  const std::string head = "Upload failed - see Diagnostics. '" + std::string(TWTerminal::GetTempFolder());
+  const std::string end = "' cannot be written: " + why;
+  ASSERT_GE(status.size(), head.size() + end.size()) << status;
+  EXPECT_EQ(status.substr(0, head.size()), head) << status;
+  EXPECT_EQ(status.substr(status.size() - end.size()), end) << status;
+  const std::string state = status.substr(head.size(), status.size() - head.size() - end.size());
+  EXPECT_EQ(state.rfind("HDR", 0), 0u) << state;
+  EXPECT_FALSE(std::filesystem::exists(TWTerminal::GetTempFolder() + state));
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_FALSE(std::filesystem::exists(TWTerminal::CUploadDataFile::PartialPathOf(path)));
 }
 
 class Upload : public Portalk232Test {

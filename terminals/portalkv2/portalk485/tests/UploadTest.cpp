@@ -2,8 +2,8 @@
 // in order, the data file against its golden copy, the upload page's format
 // choice by family, the retries and the halving, the stored headers and the
 // upload type by device type, the user's header, an empty memory, a reply
-// that stops, a chattering line, the overwrite question, and two instruments
-// on the line.
+// that stops, a chattering line, a full disk, the overwrite question, and two
+// instruments on the line.
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -16,6 +16,7 @@
 #include "terminals/portalkv2/portalk232/tests/UploadHarness.h"
 #include "terminals/portalkv2/portalk485/UploadThread.h"
 #include "terminals/portalkv2/portalk485/tests/Portalk485Harness.h"
+#include "tools/utilities/testsupport/WriteLimit.h"
 
 namespace p485test {
 namespace {
@@ -253,6 +254,33 @@ TEST_F(Uploading, AnUploadIntoAFolderThatCannotTakeTheFileIsToldWithTheFileAndWh
   const std::string path = p232test::PathInAFileNotAFolder();
   ASSERT_TRUE(RunUpload(path));
   EXPECT_EQ(Status(), p232test::CannotCreateStatus(path)) << Log();
+}
+
+// A disk that fills during an upload (here a soft limit on the size of each
+// file written, in a child process running this test), first while the
+// instrument's state is gathered, then in the second block: the window
+// names the file that could not be written and why; the first leaves no
+// file of the upload, the second its partial file cut back to the first
+// block, whole.
+TEST_F(Uploading, AFullDiskIsToldWithTheFileAndWhyAndLeavesOnlyWholeBlocks) {
+  if (tw::testsupport::RanInWriteLimitedChild()) return;
+  StartConnected({7}, 7);
+  {
+    tw::testsupport::CWriteLimit limit(2000);
+    const std::string path = Path("state.xml");
+    ASSERT_TRUE(RunUpload(path));
+    limit.Lift();
+    p232test::ExpectStateFileNotWritten(Status(), path);
+    EXPECT_TRUE(BlockRequests(7).empty());
+  }
+  tw::testsupport::CWriteLimit limit(7000);
+  const std::string path = Path("full.xml");
+  ASSERT_TRUE(RunUpload(path));
+  limit.Lift();
+  EXPECT_EQ(Status(), p232test::CannotWriteStatus(path, 1000, 2500)) << Log();
+  p232test::ExpectPartialOfWholeBlocks(path, 7000, memory.substr(0, 1000));
+  EXPECT_FALSE(fs::exists(Path("full.hex")));
+  p232test::ExpectProgressBarStoppedEmpty(Frame());
 }
 
 // A port another program holds is told with the port and why, at start-up

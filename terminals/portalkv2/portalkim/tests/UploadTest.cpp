@@ -1,8 +1,8 @@
 // Uploads through the simulated modem from an addressed instrument behind
 // it: the data file's head and elements, the addressed instrument's memory,
 // the TWL 81's text upload, the old-way headers, an instrument deaf to the
-// executed tag, the IMM's waits, a cut line, a chattering instrument and the
-// overwrite question.
+// executed tag, the IMM's waits, a cut line, a chattering instrument, a full
+// disk and the overwrite question.
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -17,6 +17,7 @@
 #include "terminals/portalkv2/portalk232/tests/UploadHarness.h"
 #include "terminals/portalkv2/portalkim/UploadThread.h"
 #include "terminals/portalkv2/portalkim/tests/PortalkIMHarness.h"
+#include "tools/utilities/testsupport/WriteLimit.h"
 
 namespace pimtest {
 namespace {
@@ -371,6 +372,33 @@ TEST_F(Uploading, AnUploadIntoAFolderThatCannotTakeTheFileIsToldWithTheFileAndWh
   const std::string path = p232test::PathInAFileNotAFolder();
   ASSERT_TRUE(RunUpload(path));
   EXPECT_EQ(Status(), p232test::CannotCreateStatus(path)) << Log();
+}
+
+// A disk that fills during an upload (here a soft limit on the size of each
+// file written, in a child process running this test), first while the
+// instrument's state is gathered, then in the second block: the window
+// names the file that could not be written and why; the first leaves no
+// file of the upload, the second its partial file cut back to the first
+// block, whole.
+TEST_F(Uploading, AFullDiskIsToldWithTheFileAndWhyAndLeavesOnlyWholeBlocks) {
+  if (tw::testsupport::RanInWriteLimitedChild()) return;
+  StartConnected({7}, 7);
+  {
+    tw::testsupport::CWriteLimit limit(2000);
+    const std::string path = Path("state.xml");
+    ASSERT_TRUE(RunUpload(path));
+    limit.Lift();
+    p232test::ExpectStateFileNotWritten(Status(), path);
+    EXPECT_FALSE(Asked(7, "uploadData:0,800\r\n"));
+  }
+  tw::testsupport::CWriteLimit limit(6400);
+  const std::string path = Path("full.xml");
+  ASSERT_TRUE(RunUpload(path));
+  limit.Lift();
+  EXPECT_EQ(Status(), p232test::CannotWriteStatus(path, 800, 2500)) << Log();
+  p232test::ExpectPartialOfWholeBlocks(path, 6400, memory.substr(0, 800));
+  EXPECT_FALSE(std::filesystem::exists(Path("full.hex")));
+  p232test::ExpectProgressBarStoppedEmpty(Frame());
 }
 
 // A port another program holds is told with the port and why at Connect
