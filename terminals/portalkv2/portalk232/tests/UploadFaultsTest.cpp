@@ -9,7 +9,6 @@
 
 #include "platform/instruments/ExchangeRecord.h"
 #include "platform/instruments/InstrumentFaults.h"
-#include "tools/utilities/testsupport/WriteLimit.h"
 #include "terminals/portalkv2/portalk232/tests/UploadHarness.h"
 
 namespace p232test {

@@ -15,6 +15,7 @@
 #include "terminals/portalkv2/portalk232/UploadOptions.h"
 #include "terminals/portalkv2/portalk232/UploadThread.h"
 #include "terminals/portalkv2/portalk232/tests/Portalk232Harness.h"
+#include "tools/utilities/testsupport/WriteLimit.h"
 
 namespace p232test {
 
@@ -128,6 +129,34 @@ inline void ExpectStateFileNotWritten(const std::string& status, const std::stri
   EXPECT_FALSE(std::filesystem::exists(TWTerminal::GetTempFolder() + state));
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_FALSE(std::filesystem::exists(TWTerminal::CUploadDataFile::PartialPathOf(path)));
+}
+
+// A disk that fills during an upload of the RS-485 road (Portalk485's and
+// PortalkIM's), in RanInWriteLimitedChild's child: first while the
+// instrument's state is gathered (a limit of 2000 bytes), then in the second
+// block (`limit`, between the ends of the first and the second block of
+// `blockSize` in the data file). The window names the file that could not be
+// written and why; the first leaves no file of the upload, the second its
+// partial file cut back to the first block, whole. `upload` runs Upload...
+// into a path, true when it ended; `memory` is the instrument's.
+inline void ExpectAFullDiskToldAndOnlyWholeBlocksKept(PT95::CPortalk95MainFrm* frame,
+                                                      const std::function<bool(const std::string&)>& upload,
+                                                      const std::string& memory, long long blockSize, rlim_t limit) {
+  const auto path = [](const char* name) { return (tw::testing::SandboxDir() / name).string(); };
+  {
+    tw::testsupport::CWriteLimit stateLimit(2000);
+    ASSERT_TRUE(upload(path("state.xml")));
+    stateLimit.Lift();
+    ExpectStateFileNotWritten(frame->GetStatusPaneText(0).str(), path("state.xml"));
+  }
+  tw::testsupport::CWriteLimit blockLimit(limit);
+  ASSERT_TRUE(upload(path("full.xml")));
+  blockLimit.Lift();
+  EXPECT_EQ(frame->GetStatusPaneText(0).str(),
+            CannotWriteStatus(path("full.xml"), blockSize, static_cast<long long>(memory.size())));
+  ExpectPartialOfWholeBlocks(path("full.xml"), limit, memory.substr(0, static_cast<std::size_t>(blockSize)));
+  EXPECT_FALSE(std::filesystem::exists(path("full.hex"))) << "nothing converted";
+  ExpectProgressBarStoppedEmpty(frame);
 }
 
 class Upload : public Portalk232Test {

@@ -16,7 +16,6 @@
 #include "terminals/portalkv2/portalk232/tests/UploadHarness.h"
 #include "terminals/portalkv2/portalk485/UploadThread.h"
 #include "terminals/portalkv2/portalk485/tests/Portalk485Harness.h"
-#include "tools/utilities/testsupport/WriteLimit.h"
 
 namespace p485test {
 namespace {
@@ -257,30 +256,14 @@ TEST_F(Uploading, AnUploadIntoAFolderThatCannotTakeTheFileIsToldWithTheFileAndWh
 }
 
 // A disk that fills during an upload (here a soft limit on the size of each
-// file written, in a child process running this test), first while the
-// instrument's state is gathered, then in the second block: the window
-// names the file that could not be written and why; the first leaves no
-// file of the upload, the second its partial file cut back to the first
-// block, whole.
+// file written, in a child process running this test), while the
+// instrument's state is gathered and in the second block: told with the
+// file and why, and only whole blocks kept.
 TEST_F(Uploading, AFullDiskIsToldWithTheFileAndWhyAndLeavesOnlyWholeBlocks) {
   if (tw::testsupport::RanInWriteLimitedChild()) return;
   StartConnected({7}, 7);
-  {
-    tw::testsupport::CWriteLimit limit(2000);
-    const std::string path = Path("state.xml");
-    ASSERT_TRUE(RunUpload(path));
-    limit.Lift();
-    p232test::ExpectStateFileNotWritten(Status(), path);
-    EXPECT_TRUE(BlockRequests(7).empty());
-  }
-  tw::testsupport::CWriteLimit limit(7000);
-  const std::string path = Path("full.xml");
-  ASSERT_TRUE(RunUpload(path));
-  limit.Lift();
-  EXPECT_EQ(Status(), p232test::CannotWriteStatus(path, 1000, 2500)) << Log();
-  p232test::ExpectPartialOfWholeBlocks(path, 7000, memory.substr(0, 1000));
-  EXPECT_FALSE(fs::exists(Path("full.hex")));
-  p232test::ExpectProgressBarStoppedEmpty(Frame());
+  p232test::ExpectAFullDiskToldAndOnlyWholeBlocksKept(Frame(), [&](const std::string& path) { return RunUpload(path); },
+                                                      memory, 1000, 7000);
 }
 
 // A port another program holds is told with the port and why, at start-up
