@@ -97,4 +97,10 @@ std::string TextWithReason(const std::string& text, const std::string& reason) {
   return reason.empty() ? text : text + " " + reason;
 }
 
+std::string PortAndRatesText(int port, const std::vector<int>& rates) {
+  std::string list;
+  for (int rate : rates) list += (list.empty() ? "" : ", ") + std::to_string(rate);
+  return "on COM" + std::to_string(port + 1) + " at " + list + " baud";
+}
+
 }  // namespace TWTerminal

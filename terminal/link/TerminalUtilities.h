@@ -1,6 +1,7 @@
 #pragma once
 // Small services of the terminal library that several parts share.
 #include <string>
+#include <vector>
 
 #include "platform/mfc/String.h"
 
@@ -31,5 +32,9 @@ int ParseOxygenCoefficients(COxTWL_F_Sensor* sensor, CXMLElement* element);
 // 'up1.xml.partial' cannot be created: Permission denied"); the text alone
 // when there is no reason.
 std::string TextWithReason(const std::string& text, const std::string& reason);
+
+// Where a search of the rates looked, for its failure's reason: "on COM1 at
+// 9600, 19200, 38400 baud" (`port` 0-based, the rates in the order tried).
+std::string PortAndRatesText(int port, const std::vector<int>& rates);
 
 }  // namespace TWTerminal

@@ -125,9 +125,7 @@ bool CAlgorithm::SearchBaudRate(std::vector<int>& ratesTried) {
   }
   if (ConnectCancelled() || PromptFound()) return PromptFound();
   // No prompt at any rate: said, not left at the last "Connecting ..." text.
-  std::string rates;
-  for (int rate : ratesTried) rates += (rates.empty() ? "" : ", ") + std::to_string(rate);
-  const std::string where = tw::os::CrtFormat("from the instrument on COM%d at %s baud.", port + 1, rates.c_str());
+  const std::string where = "from the instrument " + TWTerminal::PortAndRatesText(port, ratesTried) + ".";
   Log("Failed to connect: no prompt " + where, CDiagnostics::LOG_ERRORS);
   const std::string reason = "No prompt " + where;
   // A line that went away during the search is the reason the prompt never came.

@@ -6,6 +6,7 @@
 #include "terminals/portalkv2/portalk485/UploadThread.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -257,17 +258,20 @@ int CUploadThread::CreateStateFile(TWTerminal::CPortalkArchive& archive) {
   }
   m_strStatePath = path;
   m_stateRemoval.Hold(m_strStatePath);
-  DWORD error = 0;
-  if (!archive.SetFullPath(path, static_cast<int>(std::strlen(path) + 1)) || !archive.CreateInitial(&error)) {
-    CDiagnostics::LogError(Message("CUploadThread::ThreadFunction - (23) failed to initialize the data file.").c_str(),
-                           error, CDiagnostics::LOG_ERRORS);
-    return 0;
-  }
-  if (!PT95::WriteLine(archive, "<InstrumentState>")) {
-    Say("WriteOpenTag failed (26).");
-    return 0;
-  }
+  if (!archive.SetFullPath(path, static_cast<int>(std::strlen(path) + 1)) || !archive.CreateInitial(nullptr))
+    return StateFileFailed(Message("CUploadThread::ThreadFunction - (23) failed to initialize the data file."),
+                           "created");
+  if (!PT95::WriteLine(archive, "<InstrumentState>")) return StateFileFailed(Message("WriteOpenTag failed (26)."), "written");
   return 1;
+}
+
+int CUploadThread::StateFileFailed(const std::string& text, const char* what) {
+  // Taken before the log line is written, which may fail for the same full disk.
+  const int error = errno;
+  const DWORD code = GetLastError();
+  if (!text.empty()) CDiagnostics::LogError(text.c_str(), code, CDiagnostics::LOG_ERRORS);
+  NoteReason(TWTerminal::FileFailureText(m_strStatePath, what, error));
+  return 0;
 }
 
 int CUploadThread::WriteInstrumentState() {
@@ -299,17 +303,11 @@ int CUploadThread::WriteInstrumentState() {
       Log(tw::os::CrtFormat("Upload failed (27) - block '%s' of instrument state.", command.c_str()));
       return 0;
     }
-    if (!element->WriteXML(archive) || !PT95::WriteLine(archive, "")) {
-      CDiagnostics::LogError(("Failed to write " + command + " to the archive.").c_str(), GetLastError(),
-                             CDiagnostics::LOG_ERRORS);
-      return 0;
-    }
+    if (!element->WriteXML(archive) || !PT95::WriteLine(archive, ""))
+      return StateFileFailed("Failed to write " + command + " to the archive.", "written");
   }
-  if (!PT95::WriteLine(archive, "</InstrumentState>")) {
-    Log("WriteClosingTag failed (28).");
-    return 0;
-  }
-  return archive.Close();
+  if (!PT95::WriteLine(archive, "</InstrumentState>")) return StateFileFailed("WriteClosingTag failed (28).", "written");
+  return archive.Close() ? 1 : StateFileFailed("", "closed");
 }
 
 int CUploadThread::ParseHardwareData(TWTerminal::CXMLElement* hardware) {

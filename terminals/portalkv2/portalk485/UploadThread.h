@@ -112,6 +112,10 @@ class CUploadThread : public TWUtility::CThreadBase {
   void BeginRun();
   // The state file of this run, made anew, opened into `archive`; 1 when open.
   int CreateStateFile(TWTerminal::CPortalkArchive& archive);
+  // The state file could not be `what` ("written", "closed": a full disk):
+  // `text` logged with the system's error, the file and why noted for the
+  // window. 0, the state's result.
+  int StateFileFailed(const std::string& text, const char* what);
   bool Cancelled() const;
   void Status(int pane, const std::string& text);
   // Logs the program's form of `text` (nothing when it has none).

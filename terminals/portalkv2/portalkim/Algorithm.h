@@ -152,6 +152,8 @@ class CAlgorithm : public PT95::CAlgorithm, public PT485::IUploadController {
   mutable std::mutex m_modemPromptLock;  // the modem prompt: set by the connect, read by the upload thread
   std::string m_modemPrompt;
   std::atomic<int> m_bUploadRunning{0};
+  // Why the connect that runs failed, for the window (the connect thread's own).
+  std::string m_strConnectReason;
   std::unique_ptr<CUploadThread> m_pImUploadThread;
   // The prefix of the request being sent (0 none); requests go one at a time.
   char m_chRequestPrefix = 0;

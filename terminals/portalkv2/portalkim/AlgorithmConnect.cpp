@@ -3,6 +3,7 @@
 // and the instrument's hardware data, which fill the three command-set records.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/os/Clock.h"
 #include "platform/os/NumberFormat.h"
@@ -92,6 +93,7 @@ DWORD CAlgorithm::ImConnectThread() {
       m_modemPrompt.clear();
     }
     m_nConnectCancel = 0;
+    m_strConnectReason.clear();
     PostToCommandView(TWTerminal::WM_COMMAND_VIEW_CONTROLS, 0, 0);
     const int port = m_nPort;
     SetStatus(ConnectingText(port, m_nBaudRate).c_str());
@@ -99,6 +101,7 @@ DWORD CAlgorithm::ImConnectThread() {
     // Received characters go to the queue thread's tasks while the connect runs.
     m_nConnectState = kConnectReadingHardwareData;
     bool ended = false;
+    std::vector<int> ratesTried;
     if (!OpenPort(port, m_nBaudRate)) {
       m_nConnectState = kConnectIdle;
       m_nStartingBaud = 0;
@@ -115,9 +118,11 @@ DWORD CAlgorithm::ImConnectThread() {
         if (!OpenPort(port, next)) {
           m_nConnectState = kConnectIdle;
           m_nStartingBaud = 0;
+          ended = true;
           break;
         }
       }
+      if (ratesTried.empty() || ratesTried.back() != m_nBaudRate) ratesTried.push_back(m_nBaudRate);
       if (TryCommand4baud(im::kSimStatus, im::kSimAnswer)) {
         m_nLocalModemType = kModemSim;
         result = ConnectThread_SIM();
@@ -130,6 +135,12 @@ DWORD CAlgorithm::ImConnectThread() {
         break;
       }
     }
+    if (!ended && m_nLocalModemType == kModemNone && !ImConnectCancelled()) {
+      // Neither modem's answer at any rate: said with the rates, not left to the log.
+      const std::string where = TWTerminal::PortAndRatesText(port, ratesTried);
+      Log("Connect failed - no modem answered " + where + ".", CDiagnostics::LOG_ERRORS);
+      m_strConnectReason = "No modem answered " + where + ".";
+    }
   } catch (...) {
     Log("CAlgorithm::ConnectThread() caught a ... exception.", CDiagnostics::LOG_ERRORS);
     result = 0;
@@ -137,10 +148,12 @@ DWORD CAlgorithm::ImConnectThread() {
   m_nConnectState = kConnectIdle;
   if (result) {
     PostToCommandView(PT95::WM_LOAD_COMMAND_SET, static_cast<WPARAM>(result), result);
+  } else if (ImConnectCancelled()) {
+    SetStatus("Connect cancelled");
   } else {
-    SetStatus(ImConnectCancelled()
-                  ? "Connect cancelled"
-                  : TWTerminal::TextWithReason("Connect failed - See log.", TWTerminal::ClosedPortReason(GetLink())).c_str());
+    // A port that closed under the connect is the reason nothing answered.
+    const std::string closed = TWTerminal::ClosedPortReason(GetLink());
+    SetStatus(TWTerminal::TextWithReason("Connect failed - See log.", closed.empty() ? m_strConnectReason : closed).c_str());
   }
   PostToCommandView(TWTerminal::WM_COMMAND_VIEW_CONTROLS, 1, 1);
   return 0;
@@ -253,6 +266,8 @@ int CAlgorithm::ConnectThread_FindID() {
   if (id >= 0) {
     m_nDetectedID = id;
     m_bHaveDetectedID = 1;
+  } else if (!ImConnectCancelled()) {
+    m_strConnectReason = tw::os::CrtFormat("No instrument answered id? on COM%d.", m_nPort.load() + 1);
   }
   return m_bHaveDetectedID;
 }

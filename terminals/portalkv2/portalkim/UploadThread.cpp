@@ -209,11 +209,8 @@ int CUploadThread::WriteInstrumentState() {
         continue;
       }
       if (!element) continue;
-      if (!element->WriteXML(archive) || !PT95::WriteLine(archive, "")) {
-        CDiagnostics::LogError(("Failed to write " + command + " to the archive.").c_str(), GetLastError(),
-                               CDiagnostics::LOG_ERRORS);
-        return 0;
-      }
+      if (!element->WriteXML(archive) || !PT95::WriteLine(archive, ""))
+        return StateFileFailed("Failed to write " + command + " to the archive.", "written");
       written = true;
     }
     // A cancel closes the state and leaves the run to see it.
@@ -224,11 +221,8 @@ int CUploadThread::WriteInstrumentState() {
       return 0;
     }
   }
-  if (!PT95::WriteLine(archive, "</InstrumentState>")) {
-    Log("WriteClosingTag failed.");
-    return 0;
-  }
-  return archive.Close();
+  if (!PT95::WriteLine(archive, "</InstrumentState>")) return StateFileFailed("WriteClosingTag failed.", "written");
+  return archive.Close() ? 1 : StateFileFailed("", "closed");
 }
 
 int CUploadThread::ParseHardwareData(TWTerminal::CXMLElement* hardware) {

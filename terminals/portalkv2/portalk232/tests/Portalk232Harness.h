@@ -78,6 +78,14 @@ class CQuietLineClock {
   tw::os::ManualClock& Clock() { return *m_clock; }
   // While held the thread leaves the clock alone: the test moves it itself.
   void Hold(bool held) { m_held = held; }
+  // For a line on which nothing answers: there is no reply to outrun, so the
+  // clock no longer stands while bytes move and goes `milliseconds` at a
+  // step; a search that gives up after minutes of its time ends in a second
+  // or two of the test's.
+  void RunWithNothingToAnswer(uint64_t milliseconds) {
+    m_line = nullptr;
+    m_step = milliseconds;
+  }
 
  private:
   struct SSignature {
@@ -108,7 +116,7 @@ class CQuietLineClock {
   }
   void Run() {
     while (!m_stop) {
-      if (!m_held && !LineBusy()) m_clock->Advance(1);
+      if (!m_held && !LineBusy()) m_clock->Advance(m_step);
       std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
   }
@@ -119,6 +127,7 @@ class CQuietLineClock {
   std::chrono::steady_clock::time_point m_lastChange = std::chrono::steady_clock::now();
   std::atomic<bool> m_stop{false};
   std::atomic<bool> m_held{false};
+  std::atomic<uint64_t> m_step{1};
   std::thread m_keeper;
 };
 

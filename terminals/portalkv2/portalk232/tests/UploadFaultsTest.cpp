@@ -3,17 +3,12 @@
 // count and CRC mismatches retried, an instrument without data, the header
 // prompt cancelled, a device type no converter knows; and uploads cut by a
 // hang-up or a silent line in a state reply, in the headers or in a block.
-#include <sys/resource.h>
-
-#include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/instruments/ExchangeRecord.h"
 #include "platform/instruments/InstrumentFaults.h"
-#include "tools/utilities/testsupport/RunProgram.h"
 #include "terminals/portalkv2/portalk232/tests/UploadHarness.h"
 
 namespace p232test {
@@ -277,41 +272,19 @@ TEST_F(CutUpload, AbortDuringABlockEndsTheUploadWithinThatBlock) {
   EXPECT_FALSE(fs::exists(Path("aborted.hex")));
 }
 
-// A file that cannot grow (a full disk, here a soft write limit of 10 KB set
-// by the shell's ulimit on a child process running this test) in the third
-// block: the partial file is cut back to the second, whole; the status
-// tells what came, and which file could not be written and why.
+// A file that cannot grow (a full disk, here a soft write limit of 10 KB on
+// a child process running this test) in the third block: the partial file
+// is cut back to the second, whole; the status tells what came, and which
+// file could not be written and why.
 TEST_F(UploadFaults, AFullDiskCutsThePartialFileBackToItsLastWholeBlock) {
-  if (!std::getenv("TW_UPLOAD_UNDER_WRITE_LIMIT")) {
-    const auto run = tw::testsupport::RunProgram(
-        "/bin/sh", {"-c", "ulimit -S -f 20 && TW_UPLOAD_UNDER_WRITE_LIMIT=1 exec \"$0\" --gtest_filter=\"$1\"",
-                    fs::read_symlink("/proc/self/exe").string(),
-                    "UploadFaults.AFullDiskCutsThePartialFileBackToItsLastWholeBlock"});
-    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-    EXPECT_NE(run.out.find("[  PASSED  ] 1 test"), std::string::npos) << run.out;
-    return;
-  }
-  std::signal(SIGXFSZ, SIG_IGN);
+  if (tw::testsupport::RanInWriteLimitedChild()) return;
   StartTwl69({}, {}, 400);  // 4400 bytes
+  tw::testsupport::CWriteLimit limit(10240);
   const std::string path = Path("full.xml");
   ASSERT_TRUE(RunWithBlock(path, 1000));
-  // The limit lifted again for what the test itself writes.
-  rlimit unlimited{};
-  getrlimit(RLIMIT_FSIZE, &unlimited);
-  unlimited.rlim_cur = unlimited.rlim_max;
-  setrlimit(RLIMIT_FSIZE, &unlimited);
-  EXPECT_EQ(Status(), "Upload failed - 2000 of 4400 bytes, the first missing at address 2000. '" + Partial(path) +
-                          "' cannot be written: File too large")
-      << Log();
-  EXPECT_FALSE(fs::exists(path));
-  const std::string partial = tw::testing::ReadFile(Partial(path));
-  EXPECT_LT(partial.size(), 10240u);
-  const std::string end = "</TWLDataUpload>\r\n";
-  ASSERT_GE(partial.size(), end.size());
-  EXPECT_EQ(partial.substr(partial.size() - end.size()), end);
-  const std::string closed = Path("closed.xml");
-  tw::testing::WriteFile(closed, partial + "</InstrumentRawData>\r\n</TWLDataUploadFile>\r\n");
-  EXPECT_EQ(MemoryOf(closed), memory.substr(0, 2000));
+  limit.Lift();
+  EXPECT_EQ(Status(), p232test::CannotWriteStatus(path, 2000, 4400)) << Log();
+  ExpectPartialOfWholeBlocks(path, 10240, memory.substr(0, 2000));
   EXPECT_FALSE(fs::exists(Path("full.hex")));
 }
 

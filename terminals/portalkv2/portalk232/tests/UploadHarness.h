@@ -11,9 +11,11 @@
 
 #include "terminal/conversion/Convert.h"
 #include "terminal/conversion/UploadDataFile.h"
+#include "terminal/link/TempFolder.h"
 #include "terminals/portalkv2/portalk232/UploadOptions.h"
 #include "terminals/portalkv2/portalk232/UploadThread.h"
 #include "terminals/portalkv2/portalk232/tests/Portalk232Harness.h"
+#include "tools/utilities/testsupport/WriteLimit.h"
 
 namespace p232test {
 
@@ -85,6 +87,76 @@ inline std::string PathInAFileNotAFolder() {
 inline std::string CannotCreateStatus(const std::string& path, const std::string& why = "Not a directory") {
   return "Upload failed - see Diagnostics. '" + TWTerminal::CUploadDataFile::PartialPathOf(path) +
          "' cannot be created: " + why;
+}
+
+// The status of an upload cut by a file that stopped growing (a full disk)
+// after `uploaded` of `count` bytes: what came, where the rest begins, and
+// which file could not be written and why.
+inline std::string CannotWriteStatus(const std::string& path, long long uploaded, long long count,
+                                     const std::string& why = "File too large") {
+  return "Upload failed - " + std::to_string(uploaded) + " of " + std::to_string(count) +
+         " bytes, the first missing at address " + std::to_string(uploaded) + ". '" +
+         TWTerminal::CUploadDataFile::PartialPathOf(path) + "' cannot be written: " + why;
+}
+
+// The partial file of an upload that a full disk cut, beside no whole one:
+// it was cut back to its last whole block (within `limit` bytes), and closed
+// as a whole file is, it holds `memory`, all that came.
+inline void ExpectPartialOfWholeBlocks(const std::string& path, std::size_t limit, const std::string& memory) {
+  EXPECT_FALSE(std::filesystem::exists(path));
+  const std::string partial = tw::testing::ReadFile(TWTerminal::CUploadDataFile::PartialPathOf(path));
+  EXPECT_LE(partial.size(), limit);
+  const std::string end = "</TWLDataUpload>\r\n";
+  ASSERT_GE(partial.size(), end.size());
+  EXPECT_EQ(partial.substr(partial.size() - end.size()), end);
+  const std::string closed = (tw::testing::SandboxDir() / "closed.xml").string();
+  tw::testing::WriteFile(closed, partial + "</InstrumentRawData>\r\n</TWLDataUploadFile>\r\n");
+  EXPECT_EQ(MemoryOf(closed), memory);
+}
+
+// An upload whose state file (in the terminals' temporary folder, before
+// the data file is made) could not be written: `status` names it and why,
+// the run's own state file is gone, and no file of the upload is left.
+inline void ExpectStateFileNotWritten(const std::string& status, const std::string& path,
+                                      const std::string& why = "File too large") {
+  const std::string head = "Upload failed - see Diagnostics. '" + std::string(TWTerminal::GetTempFolder());
+  const std::string end = "' cannot be written: " + why;
+  ASSERT_GE(status.size(), head.size() + end.size()) << status;
+  EXPECT_EQ(status.substr(0, head.size()), head) << status;
+  EXPECT_EQ(status.substr(status.size() - end.size()), end) << status;
+  const std::string state = status.substr(head.size(), status.size() - head.size() - end.size());
+  EXPECT_EQ(state.rfind("HDR", 0), 0u) << state;
+  EXPECT_FALSE(std::filesystem::exists(TWTerminal::GetTempFolder() + state));
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_FALSE(std::filesystem::exists(TWTerminal::CUploadDataFile::PartialPathOf(path)));
+}
+
+// A disk that fills during an upload of the RS-485 road (Portalk485's and
+// PortalkIM's), in RanInWriteLimitedChild's child: first while the
+// instrument's state is gathered (a limit of 2000 bytes), then in the second
+// block (`limit`, between the ends of the first and the second block of
+// `blockSize` in the data file). The window names the file that could not be
+// written and why; the first leaves no file of the upload, the second its
+// partial file cut back to the first block, whole. `upload` runs Upload...
+// into a path, true when it ended; `memory` is the instrument's.
+inline void ExpectAFullDiskToldAndOnlyWholeBlocksKept(PT95::CPortalk95MainFrm* frame,
+                                                      const std::function<bool(const std::string&)>& upload,
+                                                      const std::string& memory, long long blockSize, rlim_t limit) {
+  const auto path = [](const char* name) { return (tw::testing::SandboxDir() / name).string(); };
+  {
+    tw::testsupport::CWriteLimit stateLimit(2000);
+    ASSERT_TRUE(upload(path("state.xml")));
+    stateLimit.Lift();
+    ExpectStateFileNotWritten(frame->GetStatusPaneText(0).str(), path("state.xml"));
+  }
+  tw::testsupport::CWriteLimit blockLimit(limit);
+  ASSERT_TRUE(upload(path("full.xml")));
+  blockLimit.Lift();
+  EXPECT_EQ(frame->GetStatusPaneText(0).str(),
+            CannotWriteStatus(path("full.xml"), blockSize, static_cast<long long>(memory.size())));
+  ExpectPartialOfWholeBlocks(path("full.xml"), limit, memory.substr(0, static_cast<std::size_t>(blockSize)));
+  EXPECT_FALSE(std::filesystem::exists(path("full.hex"))) << "nothing converted";
+  ExpectProgressBarStoppedEmpty(frame);
 }
 
 class Upload : public Portalk232Test {

@@ -58,6 +58,36 @@ TEST_F(Portalk485Test, AnAnswerWithOneDigitIsNoIdAndAbortEndsTheSearchAfterItsTr
   EXPECT_EQ(RatesApplied(), (std::vector<long>{9600, 9600}));
 }
 
+TEST_F(Portalk485Test, AConnectNobodyAnswersGoesRoundTheNineRatesAndSaysSoWithThePort) {
+  struct SCase {
+    int fixedId;  // -1: the ID search
+    const char* status;
+  };
+  for (const SCase& c : {SCase{-1, "Connect failed - see log. No instrument answered id? on COM1."},
+                         SCase{7, "Connect failed - see log. Instrument 07 did not answer on COM1."}}) {
+    SCOPED_TRACE(c.fixedId);
+    TearDown();
+    SetUp();
+    // A line cut beyond the port: nothing the program sends is answered at any rate.
+    StartLine(Line({7}));
+    instrument->AddFault({tw::instruments::EFault::kSilence, 0, 1, 0.0, 0});
+    // Nothing can answer, so the minutes of waits go by at the clock's pace.
+    clock->RunWithNothingToAnswer(20);
+    StoreLink("9600", c.fixedId);
+    StartProgram();
+    ASSERT_TRUE(Connect());
+    EXPECT_EQ(Status(), c.status);
+    if (c.fixedId < 0) {
+      EXPECT_FALSE(Controller()->IsIdKnown());
+    }
+    // The start-up's opening, each rate once from the stored one round the
+    // list, and the stored rate again: it stays the one offered and kept.
+    EXPECT_EQ(RatesApplied(), (std::vector<long>{9600, 9600, 19200, 38400, 57600, 115200, 600, 1200, 2400, 4800, 9600}));
+    EXPECT_EQ(Controller()->GetLink()->GetBaud(), 9600);
+    EXPECT_EQ(Key(TWTerminal::KEY_BAUD_RATE), "9600");
+  }
+}
+
 TEST_F(Portalk485Test, TwoInstrumentsAnsweringTheAutomaticIdAreToldAtOnceAndTheChosenRateStays) {
   // Both answer every "id?" together: at their rate the ID places collide.
   StartLine(Line({5, 7}, 19200));

@@ -2,8 +2,8 @@
 // in order, the data file against its golden copy, the upload page's format
 // choice by family, the retries and the halving, the stored headers and the
 // upload type by device type, the user's header, an empty memory, a reply
-// that stops, a chattering line, the overwrite question, and two instruments
-// on the line.
+// that stops, a chattering line, a full disk, the overwrite question, and two
+// instruments on the line.
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -253,6 +253,17 @@ TEST_F(Uploading, AnUploadIntoAFolderThatCannotTakeTheFileIsToldWithTheFileAndWh
   const std::string path = p232test::PathInAFileNotAFolder();
   ASSERT_TRUE(RunUpload(path));
   EXPECT_EQ(Status(), p232test::CannotCreateStatus(path)) << Log();
+}
+
+// A disk that fills during an upload (here a soft limit on the size of each
+// file written, in a child process running this test), while the
+// instrument's state is gathered and in the second block: told with the
+// file and why, and only whole blocks kept.
+TEST_F(Uploading, AFullDiskIsToldWithTheFileAndWhyAndLeavesOnlyWholeBlocks) {
+  if (tw::testsupport::RanInWriteLimitedChild()) return;
+  StartConnected({7}, 7);
+  p232test::ExpectAFullDiskToldAndOnlyWholeBlocksKept(Frame(), [&](const std::string& path) { return RunUpload(path); },
+                                                      memory, 1000, 7000);
 }
 
 // A port another program holds is told with the port and why, at start-up

@@ -39,10 +39,26 @@ TEST_F(PortalkIMTest, RateOutsideTheTableTriesTwiceAndFails) {
   StartProgram();
   ASSERT_TRUE(Connect());
   EXPECT_EQ(RatesApplied(), (std::vector<long>{57600, 57600}));
-  EXPECT_EQ(Status(), "Connect failed - See log.");
+  EXPECT_EQ(Status(), "Connect failed - See log. No modem answered on COM1 at 57600 baud.");
   // Two tries, each "ds" then "gethd", none understood at 57600.
   EXPECT_TRUE(ModemRequests().empty());
   EXPECT_GT(modem->Line().Statistics().misheard, 0u);
+}
+
+TEST_F(PortalkIMTest, NoModemAnsweringAtAnyRateIsToldWithThePortAndTheRatesTried) {
+  // A modem set to a rate the probe never tries: it hears only garbage.
+  StartModem(ModemOptions(EModemKind::kImm, 57600));
+  // Nothing can answer, so the probe's waits go by at the clock's pace.
+  clock->RunWithNothingToAnswer(20);
+  StartProgram();
+  ASSERT_TRUE(Connect());
+  EXPECT_EQ(RatesApplied(), (std::vector<long>{9600, 9600, 19200, 38400, 1200, 2400, 4800}));
+  const std::string where = "on COM1 at 9600, 19200, 38400, 1200, 2400, 4800 baud.";
+  EXPECT_EQ(Status(), "Connect failed - See log. No modem answered " + where);
+  EXPECT_NE(Log().find("Connect failed - no modem answered " + where), std::string::npos) << Log();
+  EXPECT_TRUE(ModemRequests().empty());
+  EXPECT_EQ(Controller()->GetLocalModemType(), pt66im::kModemNone);
+  EXPECT_EQ(Key(TWTerminal::KEY_BAUD_RATE), "9600") << "nothing found, nothing stored";
 }
 
 TEST_F(PortalkIMTest, SurfaceModemFoundAtAnotherRateReadsTheInstrumentThere) {
@@ -98,7 +114,7 @@ TEST_F(PortalkIMTest, IdAnswers) {
     ASSERT_TRUE(Connect());
     EXPECT_EQ(Controller()->IdAvailable(), c.found) << Log();
     if (c.found) EXPECT_EQ(Controller()->IdInUse(), c.id);
-    else EXPECT_EQ(Status(), "Connect failed - See log.");
+    else EXPECT_EQ(Status(), "Connect failed - See log. No instrument answered id? on COM1.");
   }
 }
 

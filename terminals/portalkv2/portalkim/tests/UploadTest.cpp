@@ -1,8 +1,8 @@
 // Uploads through the simulated modem from an addressed instrument behind
 // it: the data file's head and elements, the addressed instrument's memory,
 // the TWL 81's text upload, the old-way headers, an instrument deaf to the
-// executed tag, the IMM's waits, a cut line, a chattering instrument and the
-// overwrite question.
+// executed tag, the IMM's waits, a cut line, a chattering instrument, a full
+// disk and the overwrite question.
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -371,6 +371,17 @@ TEST_F(Uploading, AnUploadIntoAFolderThatCannotTakeTheFileIsToldWithTheFileAndWh
   const std::string path = p232test::PathInAFileNotAFolder();
   ASSERT_TRUE(RunUpload(path));
   EXPECT_EQ(Status(), p232test::CannotCreateStatus(path)) << Log();
+}
+
+// A disk that fills during an upload (here a soft limit on the size of each
+// file written, in a child process running this test), while the
+// instrument's state is gathered and in the second block: told with the
+// file and why, and only whole blocks kept.
+TEST_F(Uploading, AFullDiskIsToldWithTheFileAndWhyAndLeavesOnlyWholeBlocks) {
+  if (tw::testsupport::RanInWriteLimitedChild()) return;
+  StartConnected({7}, 7);
+  p232test::ExpectAFullDiskToldAndOnlyWholeBlocksKept(Frame(), [&](const std::string& path) { return RunUpload(path); },
+                                                      memory, 800, 6400);
 }
 
 // A port another program holds is told with the port and why at Connect
