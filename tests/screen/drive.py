@@ -2708,54 +2708,61 @@ def start_portalk232(p, link, record, settings=""):
     p.wait(lambda: recorded(record, "GetHD"), "the hardware data request of the connect", 30)
 
 
+def upload_failure_told(p, main):
+    """`main`'s Upload... asked into a file where its folder should be (which
+    fails for root too): status pane 0 is painted with the failure, cut at
+    the pane's end (an ellipsis); the pointer rested on the pane, a tool tip
+    reads the whole text, the file and why, inside the screen. Portalk232's,
+    Portalk485's and PortalkIM's upload alike."""
+    sheet = "Upload Data"
+    not_a_folder = p.file("not a folder")
+    with open(not_a_folder, "w") as f:
+        f.write("x")
+    target = os.path.join(not_a_folder, "up1.xml")
+    before = set(p.windows())
+    p.press(p.find("menubar", "Upload...", main))
+    # A press just after the start can miss: the window manager may still move the window into place.
+    if not p.until(lambda: x_dialogs(before), TIMEOUT):
+        print("        Upload...: no dialog at the first press; pressed again", file=p.log, flush=True)
+        p.press(p.find("menubar", "Upload...", main))
+    p.wait(lambda: x_dialogs(before), "Upload's save dialog")
+    p.key("ctrl+a")
+    p.type(target)
+    p.key("Return")
+    p.window(sheet, timeout=30)
+    p.click("button", "Upload", sheet)
+    p.gone(sheet)
+    failure = f"Upload failed - see Diagnostics. '{target}.partial' cannot be created: Not a directory"
+    told = "Upload failed - see Diagnostics."
+    pane = p.wait(lambda: next((e for e in p.entries() if e.kind == "pane" and e.window == main and e.id == 0
+                                and e.text.startswith(told)), None), "the failure in status pane 0", 60)
+    if pane.checked:
+        p.fail(f"status pane 0 reads {pane.text!r} whole: no tip to show")
+    xdotool("mousemove", *pane.centre())
+    tip = p.wait(lambda: next((e for e in p.entries() if e.kind == "tip" and e.text == failure), None),
+                 "the failure whole in a tool tip over status pane 0", 20)
+    width, height = screen_size()
+    if tip.x < 0 or tip.y < 0 or tip.x + tip.w > width or tip.y + tip.h > height:
+        p.fail(f"the tip at {tip!r} is not wholly on the {width}x{height} screen")
+    print(f"        {main}: pane 0 cut, its tip {tip!r}", file=p.log, flush=True)
+
+
 LENGTH["portalk232_failure_tip"] = 40
 
 
 @scenario
 def portalk232_failure_tip(name):
-    """Portalk232's upload asked into a file where its folder should be
-    (which fails for root too): status pane 0 is painted with the failure,
-    cut at the pane's end; the pointer rested on the pane, a tool tip reads
-    the whole text, the file and why, inside the screen. File's Exit ends it."""
+    """Portalk232's upload into a file where its folder should be: the
+    failure and its reason read on the screen (`upload_failure_told`).
+    File's Exit ends it."""
     p = Program("Portalk232", name)
     link, record = p.file("com1"), p.file("exchange.txt")
     instrument = p.simulate("--type", "TWL69plus", "--link", link, "--record", record, "--samples", "20")
-    main, sheet = "Portalk232", "Upload Data"
     try:
         instrument.stdout.readline()
         start_portalk232(p, link, record)
-        not_a_folder = p.file("not a folder")
-        with open(not_a_folder, "w") as f:
-            f.write("x")
-        target = os.path.join(not_a_folder, "up1.xml")
-        before = set(p.windows())
-        p.press(p.find("menubar", "Upload...", main))
-        # A press just after the start can miss: the window manager may still move the window into place.
-        if not p.until(lambda: x_dialogs(before), TIMEOUT):
-            print("        Upload...: no dialog at the first press; pressed again", file=p.log, flush=True)
-            p.press(p.find("menubar", "Upload...", main))
-        p.wait(lambda: x_dialogs(before), "Upload's save dialog")
-        p.key("ctrl+a")
-        p.type(target)
-        p.key("Return")
-        p.window(sheet, timeout=30)
-        p.click("button", "Upload", sheet)
-        p.gone(sheet)
-        failure = f"Upload failed - see Diagnostics. '{target}.partial' cannot be created: Not a directory"
-        # Painted as far as the pane goes, an ellipsis at its end.
-        told = "Upload failed - see Diagnostics."
-        pane = p.wait(lambda: next((e for e in p.entries() if e.kind == "pane" and e.window == main and e.id == 0
-                                    and e.text.startswith(told)), None), "the failure in status pane 0", 60)
-        if pane.checked:
-            p.fail(f"status pane 0 reads {pane.text!r} whole: no tip to show")
-        xdotool("mousemove", *pane.centre())
-        tip = p.wait(lambda: next((e for e in p.entries() if e.kind == "tip" and e.text == failure), None),
-                     "the failure whole in a tool tip over status pane 0", 20)
-        width, height = screen_size()
-        if tip.x < 0 or tip.y < 0 or tip.x + tip.w > width or tip.y + tip.h > height:
-            p.fail(f"the tip at {tip!r} is not wholly on the {width}x{height} screen")
-        print(f"        {main}: pane 0 {'whole' if pane.checked else 'cut'}, its tip {tip!r}", file=p.log, flush=True)
-        p.menu("File", "Exit", main)
+        upload_failure_told(p, "Portalk232")
+        p.menu("File", "Exit", "Portalk232")
         p.ended(20)
     finally:
         p.stop()
@@ -2871,6 +2878,7 @@ def portalk485(name):
         connected = "Serial Port - COM1, Baud Rate 19200"  # where the search moved from the stored rate
         p.find("caption", connected, main, timeout=60)
         p.wait(lambda: recorded(record, "#07GetHD"), "the hardware data request of the connect", 60)
+        newest_reply_in_view(p, main, "#07GetHD", "</HardwareData>")
         menus(p, main, skip=("Capture...", "Upload..."))
         for _ in range(TIMES):
             p.menu("Communications", "Configure...", main)
@@ -2901,6 +2909,8 @@ def portalk485(name):
         p.wait(lambda: x_dialogs(before) or set(p.windows()) - before, "Capture's save dialog")
         close_opened(p, before)
         upload_by_the_sheets_buttons(p, main, record, prefix="TWL66plus-RS485")
+        status_pane_whole(p, main, "Upload completed.")
+        upload_failure_told(p, main)
         options = ("Prompt to launch Data Conversion after Minnow upload", "Brief header for Oxbows")
         choose_each_menu_item(p, main, skip=("Capture...", "Upload...", "Set UTC time", "Set local time", "Disconnect",
                                              "Connect", "Disconnect and reconnect") + options)
@@ -2963,6 +2973,7 @@ def portalkim(name):
         p.window(configure)
         p.click("button", "Cancel", configure)
         p.gone(configure)
+        newest_reply_in_view(p, main, "#05GetHD", "</HardwareData>")
         menus(p, main, skip=("Capture...", "Upload..."))
         for _ in range(TIMES):
             p.menu("Communications", "Configure...", main)
@@ -2989,6 +3000,8 @@ def portalkim(name):
         p.wait(lambda: x_dialogs(before) or set(p.windows()) - before, "Capture's save dialog")
         close_opened(p, before)
         upload_by_the_sheets_buttons(p, main, record, prefix="TWL66plus")
+        status_pane_whole(p, main, "Upload completed.")
+        upload_failure_told(p, main)
         options = ("Prompt to launch Data Conversion after Minnow upload", "Brief header for Oxbows")
         choose_each_menu_item(p, main, skip=("Capture...", "Upload...", "Set UTC time", "Set local time", "Disconnect",
                                              "Connect", "Disconnect and reconnect", "Configure...") + options)
