@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -109,6 +110,11 @@ void Describe(std::string& out, QWidget* top, const std::function<HWND(const QWi
     }
     // A static text of the program's own.
     if (!kind && model && qobject_cast<const QLabel*>(w)) kind = "label";
+    // What a message box tells (the box is Qt's own, its text a label of its own).
+    if (auto* label = qobject_cast<const QLabel*>(w); !kind && !model && label && qobject_cast<const QMessageBox*>(top)) {
+      if (!label->text().isEmpty()) Line(out, "label", -1, w, w->rect(), true, false, label->text());
+      continue;
+    }
     // A list of Qt's own (a file dialog's): its rows in sight.
     if (!kind && !model) {
       if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {

@@ -25,7 +25,8 @@ namespace tw::screen {
 // the id, checked when its text can be read whole, the text as painted;
 // a multi-line edit is followed by a `line` for each of its lines wholly in
 // sight, its line number as the id and the line as the text;
-// a tool tip in sight shows as a `tip`, its id -1, with the text it reads)
+// a tool tip in sight shows as a `tip`, its id -1, with the text it reads;
+// a message box's text as a `label`, its id -1)
 // and, for a button clicked since it was made, two more: the clicks the
 // screen handed to the model (kClicksProperty) and those whose handler has
 // returned (kHandledProperty); the rectangle in screen pixels; `hwndOf` names the

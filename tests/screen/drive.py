@@ -1503,6 +1503,12 @@ def on_screen(entry):
     return 0 <= x < width and 0 <= y < height
 
 
+def wholly_on_screen(entry):
+    """All of `entry` is on the screen (a text can be read to its end)."""
+    width, height = screen_size()
+    return entry.x >= 0 and entry.y >= 0 and entry.x + entry.w <= width and entry.y + entry.h <= height
+
+
 def close_sheet(p, sheet, button):
     """The property sheet `sheet` closed by its `button`, OK or Cancel; on a
     sheet wider than the screen, whose buttons are out of reach, by the key
@@ -2741,9 +2747,8 @@ def upload_failure_told(p, main):
     xdotool("mousemove", *pane.centre())
     tip = p.wait(lambda: next((e for e in p.entries() if e.kind == "tip" and e.text == failure), None),
                  "the failure whole in a tool tip over status pane 0", 20)
-    width, height = screen_size()
-    if tip.x < 0 or tip.y < 0 or tip.x + tip.w > width or tip.y + tip.h > height:
-        p.fail(f"the tip at {tip!r} is not wholly on the {width}x{height} screen")
+    if not wholly_on_screen(tip):
+        p.fail(f"the tip at {tip!r} is not wholly on the {screen_size()} screen")
     print(f"        {main}: pane 0 cut, its tip {tip!r}", file=p.log, flush=True)
 
 
@@ -4040,7 +4045,9 @@ def portalkusb_upload_dialog(name):
     """PortalkUSB's Upload Data dialog over its main window, each time it
     opens: with a simulated TWL 83plus, Upload, a file named in Qt's file
     dialog, then the dialog shows over the main window (not at the screen's
-    corner), with the memory summary's values in a column; Cancel, twice."""
+    corner), with the memory summary's values in a column; Cancel, twice.
+    Then a name whose folder is a file: the dialog's Upload is refused in a
+    box whose text, read whole, names the folder and why; OK, and Cancel."""
     with portalkusb_session(name, "TWL83plus", "0831234") as (p, title):
         for n in range(2):
             before = set(p.windows())
@@ -4064,6 +4071,33 @@ def portalkusb_upload_dialog(name):
                 raise Failure(f"the memory summary's values {values!r} do not stand beside their names {names!r}")
             p.click("button", "Cancel", "Upload Data")
             p.gone("Upload Data")
+        # A file where the upload's folder should be: a box over the dialog names the folder and
+        # why, and the dialog stays for another name.
+        not_a_folder = p.file("not a folder")
+        with open(not_a_folder, "w") as f:
+            f.write("x")
+        before = set(p.windows())
+        p.click("button", "Upload", title)
+        p.wait(lambda: [w for w in (set(p.windows()) - before) | x_dialogs(before)], "the upload's file dialog")
+        p.key("ctrl+a")
+        p.type(os.path.join(not_a_folder, "up.xml"))
+        p.key("Return")
+        p.window("Upload Data")
+        before = set(p.windows())
+        p.click("button", "Upload", "Upload Data")
+        refusal = f"Folder is not valid: '{not_a_folder}/'. Not a directory"
+        told = p.wait(lambda: next((e for e in p.entries() if e.kind == "label" and e.text == refusal
+                                    and e.window in set(p.windows()) - before), None), "the refusal with its reason")
+        box = told.window
+        if not wholly_on_screen(told) or not inside(told, p.find("window", box), 0):
+            p.fail(f"the refusal {told!r} is not wholly inside its box on the screen")
+        p.window(box)
+        p.click("button", "OK", box)
+        p.gone(box)
+        p.window("Upload Data")
+        p.click("button", "Cancel", "Upload Data")
+        p.gone("Upload Data")
+        print(f"        {title}: {told!r}", file=p.log, flush=True)
 
 
 # About how long each scenario takes, in seconds, on a loaded machine.
