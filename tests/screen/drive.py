@@ -2714,6 +2714,17 @@ def start_portalk232(p, link, record, settings=""):
     p.wait(lambda: recorded(record, "GetHD"), "the hardware data request of the connect", 30)
 
 
+def tip_reads_whole(p, entry, text):
+    """The pointer rested on `entry` (a text the screen cuts): a tool tip
+    reads `text`, wholly on the screen; the tip."""
+    xdotool("mousemove", *entry.centre())
+    tip = p.wait(lambda: next((e for e in p.entries() if e.kind == "tip" and e.text == text), None),
+                 f"{text!r} whole in a tool tip over {entry!r}", 20)
+    if not wholly_on_screen(tip):
+        p.fail(f"the tip at {tip!r} is not wholly on the {screen_size()} screen")
+    return tip
+
+
 def upload_failure_told(p, main):
     """`main`'s Upload... asked into a file where its folder should be (which
     fails for root too): status pane 0 is painted with the failure, cut at
@@ -2744,11 +2755,7 @@ def upload_failure_told(p, main):
                                 and e.text.startswith(told)), None), "the failure in status pane 0", 60)
     if pane.checked:
         p.fail(f"status pane 0 reads {pane.text!r} whole: no tip to show")
-    xdotool("mousemove", *pane.centre())
-    tip = p.wait(lambda: next((e for e in p.entries() if e.kind == "tip" and e.text == failure), None),
-                 "the failure whole in a tool tip over status pane 0", 20)
-    if not wholly_on_screen(tip):
-        p.fail(f"the tip at {tip!r} is not wholly on the {screen_size()} screen")
+    tip = tip_reads_whole(p, pane, failure)
     print(f"        {main}: pane 0 cut, its tip {tip!r}", file=p.log, flush=True)
 
 
@@ -4040,6 +4047,18 @@ def portalkusb(name):
         raise Failure(f"headless PortalkUSB ended with {r.returncode}: {r.stderr}")
 
 
+def portalkusb_upload_named(p, title, path):
+    """PortalkUSB's Upload pressed and `path` typed into Qt's file dialog:
+    once the Upload Data dialog is shown."""
+    before = set(p.windows())
+    p.click("button", "Upload", title)
+    p.wait(lambda: [w for w in (set(p.windows()) - before) | x_dialogs(before)], "the upload's file dialog")
+    p.key("ctrl+a")
+    p.type(path)
+    p.key("Return")
+    p.window("Upload Data")
+
+
 @scenario
 def portalkusb_upload_dialog(name):
     """PortalkUSB's Upload Data dialog over its main window, each time it
@@ -4047,15 +4066,13 @@ def portalkusb_upload_dialog(name):
     dialog, then the dialog shows over the main window (not at the screen's
     corner), with the memory summary's values in a column; Cancel, twice.
     Then a name whose folder is a file: the dialog's Upload is refused in a
-    box whose text, read whole, names the folder and why; OK, and Cancel."""
+    box whose text, drawn whole, names the folder and why; OK, and Cancel.
+    Last an upload into a file that cannot be written (the disk full): the
+    status line is painted with the failure, cut at its end; the pointer
+    rested on it, a tool tip reads the whole text, the file and why."""
     with portalkusb_session(name, "TWL83plus", "0831234") as (p, title):
         for n in range(2):
-            before = set(p.windows())
-            p.click("button", "Upload", title)
-            p.wait(lambda: [w for w in (set(p.windows()) - before) | x_dialogs(before)], "the upload's file dialog")
-            p.type(p.file(f"up{n}.xml"))
-            p.key("Return")
-            p.window("Upload Data")
+            portalkusb_upload_named(p, title, p.file(f"up{n}.xml"))
             main, dialog = p.find("window", title), p.find("window", "Upload Data")
             x, y = dialog.centre()
             if not (main.x <= x <= main.x + main.w and main.y <= y <= main.y + main.h):
@@ -4076,21 +4093,15 @@ def portalkusb_upload_dialog(name):
         not_a_folder = p.file("not a folder")
         with open(not_a_folder, "w") as f:
             f.write("x")
-        before = set(p.windows())
-        p.click("button", "Upload", title)
-        p.wait(lambda: [w for w in (set(p.windows()) - before) | x_dialogs(before)], "the upload's file dialog")
-        p.key("ctrl+a")
-        p.type(os.path.join(not_a_folder, "up.xml"))
-        p.key("Return")
-        p.window("Upload Data")
+        portalkusb_upload_named(p, title, os.path.join(not_a_folder, "up.xml"))
         before = set(p.windows())
         p.click("button", "Upload", "Upload Data")
         refusal = f"Folder is not valid: '{not_a_folder}/'. Not a directory"
         told = p.wait(lambda: next((e for e in p.entries() if e.kind == "label" and e.text == refusal
                                     and e.window in set(p.windows()) - before), None), "the refusal with its reason")
         box = told.window
-        if not wholly_on_screen(told) or not inside(told, p.find("window", box), 0):
-            p.fail(f"the refusal {told!r} is not wholly inside its box on the screen")
+        if not told.checked or not wholly_on_screen(told) or not inside(told, p.find("window", box), 0):
+            p.fail(f"the refusal {told!r} is not drawn whole inside its box on the screen")
         p.window(box)
         p.click("button", "OK", box)
         p.gone(box)
@@ -4098,6 +4109,19 @@ def portalkusb_upload_dialog(name):
         p.click("button", "Cancel", "Upload Data")
         p.gone("Upload Data")
         print(f"        {title}: {told!r}", file=p.log, flush=True)
+        # The upload's file, under its partial name while it comes, on a full disk.
+        os.symlink("/dev/full", p.file("full.xml.partial"))
+        portalkusb_upload_named(p, title, p.file("full.xml"))
+        p.click("button", "Upload", "Upload Data")
+        p.gone("Upload Data")
+        status = p.wait(lambda: next((e for e in p.entries() if e.window == title and e.kind == "label" and e.id == 1022
+                                      and e.text.startswith("Upload failed")), None), "the failure in the status line", 30)
+        if f"'{p.file('full.xml.partial')}' cannot be" not in status.text:
+            p.fail(f"the status line {status.text!r} names not the file and why")
+        if status.checked:
+            p.fail(f"the status line reads {status.text!r} whole: no tip to show")
+        tip = tip_reads_whole(p, status, status.text)
+        print(f"        {title}: status line cut, its tip {tip!r}", file=p.log, flush=True)
 
 
 # About how long each scenario takes, in seconds, on a loaded machine.
