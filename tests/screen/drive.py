@@ -2864,13 +2864,16 @@ def portalk485(name):
     one instrument, ID 07, at 19200) on COM1, port and 9600 stored: the ID
     search at start-up finds it at 19200 (the hardware data asked with
     "#07"), the frame's caption painted with that rate and the status bar
-    with the ID; each menu
+    with the ID; "#07GetHD" typed until the terminal is filled past its
+    height, each reply's end in its view; each menu
     opened; Configure opened and cancelled ten times, its buttons pressed
     (the fixed ID chosen and its edit typed into), then the automatic ID
     and OK; each option's check mark turned over and back; Set UTC time
     answered Yes sends the clock command, Set local time answered No sends
     none; Capture's save dialog cancelled; Upload...'s sheet closed by its
-    Cancel, then by its Upload, the upload run to its data file; every other
+    Cancel, then by its Upload, the upload run to its data file and
+    "Upload completed." drawn whole; an upload into a file where its folder
+    should be told with its reason (`upload_failure_told`); every other
     item of the menus, Disconnect and Connect last; File's Exit ends it.
     Headless it says that nobody is at the screen and ends with 1."""
     p = Program("Portalk485", name)
@@ -2954,13 +2957,16 @@ def portalkim(name):
     """PortalkIM against SimulateInstrument --modem sim on COM1 (a remote
     modem and a TWL 66plus of ID 05 on its cable), port and rate stored: its
     connect probes the modem ("ds" at 9600 finds the SIM), finds the ID and
-    asks the instrument for its hardware data;
+    asks the instrument for its hardware data; "#05GetHD" typed until the
+    terminal is filled past its height, each reply's end in its view;
     each menu opened; Configure opened and cancelled ten times, its buttons
     pressed, then OK with the fixed ID 5; each
     option's check mark turned over and back; Set UTC time and Set local
     time answered No; Capture's save dialog cancelled; Upload...'s sheet
     closed by its Cancel, then by its Upload, the upload through the modem
-    run to its data file; every other item of the menus, Disconnect and
+    run to its data file and "Upload completed." drawn whole; an upload
+    into a file where its folder should be told with its reason
+    (`upload_failure_told`); every other item of the menus, Disconnect and
     Connect last; File's Exit ends it. Headless it says that nobody is at
     the screen and ends with 1."""
     p = Program("PortalkIM", name)
