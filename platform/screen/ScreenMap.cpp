@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -77,6 +78,18 @@ QString ShownText(HWND hwnd, const QString& otherwise) {
   return gdi::DecodeText(shown.data(), static_cast<int>(shown.size()));
 }
 
+}  // namespace
+
+bool ShownWhole(const QLabel& label) {
+  if (label.text().isEmpty() || !label.pixmap().isNull()) return true;
+  // As the label lays its text out: wrapped, the height it needs at its width; else the width and height.
+  if (label.wordWrap()) return label.heightForWidth(label.width()) <= label.height();
+  const QSize needed = label.sizeHint();
+  return needed.width() <= label.width() && needed.height() <= label.height();
+}
+
+namespace {
+
 void Describe(std::string& out, QWidget* top, const std::function<HWND(const QWidget*)>& hwndOf) {
   for (QWidget* w : top->findChildren<QWidget*>()) {
     if (!w->isVisible() || w->window() != top) continue;
@@ -109,6 +122,11 @@ void Describe(std::string& out, QWidget* top, const std::function<HWND(const QWi
     }
     // A static text of the program's own.
     if (!kind && model && qobject_cast<const QLabel*>(w)) kind = "label";
+    // What a message box tells (the box is Qt's own, its text a label of its own).
+    if (auto* label = qobject_cast<const QLabel*>(w); !kind && !model && label && qobject_cast<const QMessageBox*>(top)) {
+      if (!label->text().isEmpty()) Line(out, "label", -1, w, w->rect(), true, ShownWhole(*label), label->text());
+      continue;
+    }
     // A list of Qt's own (a file dialog's): its rows in sight.
     if (!kind && !model) {
       if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
@@ -132,7 +150,8 @@ void Describe(std::string& out, QWidget* top, const std::function<HWND(const QWi
     if (auto* e = qobject_cast<QLineEdit*>(w)) text = e->text();
     if (auto* c = qobject_cast<QComboBox*>(w)) text = c->currentText();
     if (!std::strcmp(kind, "grid")) text = ShownText(hwnd, text);
-    const bool checked = button ? button->isChecked() : false;
+    const auto* label = qobject_cast<const QLabel*>(w);
+    const bool checked = button ? button->isChecked() : label && !std::strcmp(kind, "label") ? ShownWhole(*label) : false;
     Line(out, kind, id, w, w->rect(), w->isEnabled(), checked, text);
     if (auto* list = qobject_cast<QListWidget*>(w)) {
       for (int i = 0; i < list->count(); ++i) {

@@ -8,6 +8,7 @@
 //
 // A program run with TW_SCREEN_MAP=<file> keeps that file up to date as its
 // windows change (written whole each time).
+#include <QLabel>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -25,7 +26,9 @@ namespace tw::screen {
 // the id, checked when its text can be read whole, the text as painted;
 // a multi-line edit is followed by a `line` for each of its lines wholly in
 // sight, its line number as the id and the line as the text;
-// a tool tip in sight shows as a `tip`, its id -1, with the text it reads)
+// a tool tip in sight shows as a `tip`, its id -1, with the text it reads;
+// a static text is a `label`, checked when its text is drawn whole; a
+// message box's text a `label` too, its id -1)
 // and, for a button clicked since it was made, two more: the clicks the
 // screen handed to the model (kClicksProperty) and those whose handler has
 // returned (kHandledProperty); the rectangle in screen pixels; `hwndOf` names the
@@ -49,6 +52,11 @@ inline constexpr const char* kPaintedCaptionRectProperty = "twPaintedCaptionRect
 inline constexpr const char* kPaintedPanesProperty = "twPaintedPanes";
 inline constexpr const char* kPaintedPaneRectsProperty = "twPaintedPaneRects";
 inline constexpr const char* kPaintedPanesWholeProperty = "twPaintedPanesWhole";
+
+// Whether a static text's whole text is drawn inside it (a long line in a
+// one-line static is cut at its edge or below it): a `label` of the map is
+// checked when it is, and one that is not shows its text as a tool tip.
+bool ShownWhole(const QLabel& label);
 
 std::string DescribeScreen(const std::function<HWND(const QWidget*)>& hwndOf);
 

@@ -295,6 +295,21 @@ class WholeRectButton : public Base {
   bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
 };
 
+// A static text. One whose text is cut (a long status line in a one-line
+// static) shows it whole as a tool tip where the pointer rests, as a cut
+// pane does, unless the program gave the control a tip of its own.
+class StaticTextWidget : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() != QEvent::ToolTip || !toolTip().isEmpty() || ShownWhole(*this)) return QLabel::event(e);
+    QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), text(), this, rect());
+    return true;
+  }
+};
+
 // A group box as Windows draws one: an etched frame whose top line runs
 // through the middle of the caption, so that the controls it frames may
 // start right below the caption; clicks go to the controls it frames.
@@ -875,7 +890,7 @@ QWidget* WindowView::Make(const WindowData& w, QWidget* parent) {
       break;
     }
     case ControlKind::GroupBox: made = new GroupBoxWidget(parent); break;
-    case ControlKind::Label:
+    case ControlKind::Label: made = new StaticTextWidget(parent); break;
     case ControlKind::Picture: made = new QLabel(parent); break;
     case ControlKind::Frame: {
       auto* f = new QFrame(parent);

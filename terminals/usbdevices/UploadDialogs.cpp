@@ -7,6 +7,7 @@
 
 #include "platform/builddlg/StandardDialogs.h"
 #include "terminal/link/SummaryColumns.h"
+#include "terminal/link/TerminalUtilities.h"
 #include "terminals/usbdevices/DateTimeText.h"
 #include "terminals/usbdevices/TimeDialogs.h"
 #include "terminals/usbdevices/UploadNames.h"
@@ -71,9 +72,13 @@ BOOL ReadWholeNumber(CDialog& dialog, int id, int* value) {
   return TRUE;
 }
 
-bool FolderOfPathExists(const std::string& path) {
+std::string FolderRefusal(const std::string& path) {
+  const std::string folder = FolderOf(path);
   std::error_code error;
-  return std::filesystem::is_directory(FolderOf(path), error);
+  if (std::filesystem::is_directory(folder, error)) return std::string();
+  // Why, as the system says it: a folder that is missing, or a file where the folder should be.
+  const std::string why = error ? error.message() : std::generic_category().message(ENOTDIR);
+  return TWTerminal::TextWithReason("Folder is not valid: '" + folder + "'.", why);
 }
 
 // ---- TWL 83plus
@@ -154,10 +159,8 @@ void CUpload83plusDialog::OnOK() {
                                                         TWBuildDlg::CMultipleMessagesDlg::kYesNo, this) != IDOK)
       return;
   }
-  if (!FolderOfPathExists(chosen)) {
-    CString text;
-    text.Format("Folder is not valid: '%s'.", FolderOf(chosen).c_str());
-    MessageBox(text, nullptr, MB_OK | MB_ICONEXCLAMATION);
+  if (const std::string refusal = FolderRefusal(chosen); !refusal.empty()) {
+    MessageBox(refusal.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   StoreHeaderComments(m_strComments, m_settings);
@@ -274,10 +277,8 @@ void CUpload97Dialog::OnOK() {
     CString question;
     question.Format("Overwrite file '%s'?", chosen.c_str());
     if (MessageBox(question, nullptr, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-  } else if (!FolderOfPathExists(chosen)) {
-    CString text;
-    text.Format("Folder is not valid: '%s'.", FolderOf(chosen).c_str());
-    MessageBox(text, nullptr, MB_OK | MB_ICONEXCLAMATION);
+  } else if (const std::string refusal = FolderRefusal(chosen); !refusal.empty()) {
+    MessageBox(refusal.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   StoreHeaderComments(m_strComments, m_settings);

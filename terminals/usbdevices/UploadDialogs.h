@@ -75,7 +75,9 @@ class CUpload97Dialog : public CDialog {
 // Reads a whole number from an edit of the dialog; FALSE (after saying so,
 // the edit selected) when it holds none.
 BOOL ReadWholeNumber(CDialog& dialog, int id, int* value);
-// Whether the folder of a path exists.
-bool FolderOfPathExists(const std::string& path);
+// What a person is told when the folder of a path is none (missing, or a
+// file): "Folder is not valid: '<folder>'." and the system's reason; empty
+// when the folder exists.
+std::string FolderRefusal(const std::string& path);
 
 }  // namespace usbDevices

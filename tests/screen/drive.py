@@ -1503,6 +1503,12 @@ def on_screen(entry):
     return 0 <= x < width and 0 <= y < height
 
 
+def wholly_on_screen(entry):
+    """All of `entry` is on the screen (a text can be read to its end)."""
+    width, height = screen_size()
+    return entry.x >= 0 and entry.y >= 0 and entry.x + entry.w <= width and entry.y + entry.h <= height
+
+
 def close_sheet(p, sheet, button):
     """The property sheet `sheet` closed by its `button`, OK or Cancel; on a
     sheet wider than the screen, whose buttons are out of reach, by the key
@@ -2718,50 +2724,65 @@ def connect_ended(p, window, timeout=30):
                         and e.text.startswith("Connecting")], "the connect's end in status pane 0", timeout)
 
 
+def tip_reads_whole(p, entry, text):
+    """The pointer rested on `entry` (a text the screen cuts): a tool tip
+    reads `text`, wholly on the screen; the tip."""
+    xdotool("mousemove", *entry.centre())
+    tip = p.wait(lambda: next((e for e in p.entries() if e.kind == "tip" and e.text == text), None),
+                 f"{text!r} whole in a tool tip over {entry!r}", 20)
+    if not wholly_on_screen(tip):
+        p.fail(f"the tip at {tip!r} is not wholly on the {screen_size()} screen")
+    return tip
+
+
+def upload_failure_told(p, main):
+    """`main`'s Upload... asked into a file where its folder should be (which
+    fails for root too): status pane 0 is painted with the failure, cut at
+    the pane's end (an ellipsis); the pointer rested on the pane, a tool tip
+    reads the whole text, the file and why, inside the screen. Portalk232's,
+    Portalk485's and PortalkIM's upload alike."""
+    sheet = "Upload Data"
+    not_a_folder = p.file("not a folder")
+    with open(not_a_folder, "w") as f:
+        f.write("x")
+    target = os.path.join(not_a_folder, "up1.xml")
+    before = set(p.windows())
+    # Pressed once the controller is idle (the caller waited for the connect's
+    # end or an upload's): before that the command is refused.
+    p.press(p.find("menubar", "Upload...", main))
+    p.wait(lambda: x_dialogs(before), "Upload's save dialog")
+    p.key("ctrl+a")
+    p.type(target)
+    p.key("Return")
+    p.window(sheet, timeout=30)
+    p.click("button", "Upload", sheet)
+    p.gone(sheet)
+    failure = f"Upload failed - see Diagnostics. '{target}.partial' cannot be created: Not a directory"
+    told = "Upload failed - see Diagnostics."
+    pane = p.wait(lambda: next((e for e in p.entries() if e.kind == "pane" and e.window == main and e.id == 0
+                                and e.text.startswith(told)), None), "the failure in status pane 0", 60)
+    if pane.checked:
+        p.fail(f"status pane 0 reads {pane.text!r} whole: no tip to show")
+    tip = tip_reads_whole(p, pane, failure)
+    print(f"        {main}: pane 0 cut, its tip {tip!r}", file=p.log, flush=True)
+
+
 LENGTH["portalk232_failure_tip"] = 40
 
 
 @scenario
 def portalk232_failure_tip(name):
-    """Portalk232's upload asked into a file where its folder should be
-    (which fails for root too): status pane 0 is painted with the failure,
-    cut at the pane's end; the pointer rested on the pane, a tool tip reads
-    the whole text, the file and why, inside the screen. File's Exit ends it."""
+    """Portalk232's upload into a file where its folder should be: the
+    failure and its reason read on the screen (`upload_failure_told`).
+    File's Exit ends it."""
     p = Program("Portalk232", name)
     link, record = p.file("com1"), p.file("exchange.txt")
     instrument = p.simulate("--type", "TWL69plus", "--link", link, "--record", record, "--samples", "20")
-    main, sheet = "Portalk232", "Upload Data"
     try:
         instrument.stdout.readline()
         start_portalk232(p, link, record)
-        not_a_folder = p.file("not a folder")
-        with open(not_a_folder, "w") as f:
-            f.write("x")
-        target = os.path.join(not_a_folder, "up1.xml")
-        before = set(p.windows())
-        p.press(p.find("menubar", "Upload...", main))
-        p.wait(lambda: x_dialogs(before), "Upload's save dialog")
-        p.key("ctrl+a")
-        p.type(target)
-        p.key("Return")
-        p.window(sheet, timeout=30)
-        p.click("button", "Upload", sheet)
-        p.gone(sheet)
-        failure = f"Upload failed - see Diagnostics. '{target}.partial' cannot be created: Not a directory"
-        # Painted as far as the pane goes, an ellipsis at its end.
-        told = "Upload failed - see Diagnostics."
-        pane = p.wait(lambda: next((e for e in p.entries() if e.kind == "pane" and e.window == main and e.id == 0
-                                    and e.text.startswith(told)), None), "the failure in status pane 0", 60)
-        if pane.checked:
-            p.fail(f"status pane 0 reads {pane.text!r} whole: no tip to show")
-        xdotool("mousemove", *pane.centre())
-        tip = p.wait(lambda: next((e for e in p.entries() if e.kind == "tip" and e.text == failure), None),
-                     "the failure whole in a tool tip over status pane 0", 20)
-        width, height = screen_size()
-        if tip.x < 0 or tip.y < 0 or tip.x + tip.w > width or tip.y + tip.h > height:
-            p.fail(f"the tip at {tip!r} is not wholly on the {width}x{height} screen")
-        print(f"        {main}: pane 0 {'whole' if pane.checked else 'cut'}, its tip {tip!r}", file=p.log, flush=True)
-        p.menu("File", "Exit", main)
+        upload_failure_told(p, "Portalk232")
+        p.menu("File", "Exit", "Portalk232")
         p.ended(20)
     finally:
         p.stop()
@@ -2851,13 +2872,16 @@ def portalk485(name):
     one instrument, ID 07, at 19200) on COM1, port and 9600 stored: the ID
     search at start-up finds it at 19200 (the hardware data asked with
     "#07"), the frame's caption painted with that rate and the status bar
-    with the ID; each menu
+    with the ID; "#07GetHD" typed until the terminal is filled past its
+    height, each reply's end in its view; each menu
     opened; Configure opened and cancelled ten times, its buttons pressed
     (the fixed ID chosen and its edit typed into), then the automatic ID
     and OK; each option's check mark turned over and back; Set UTC time
     answered Yes sends the clock command, Set local time answered No sends
     none; Capture's save dialog cancelled; Upload...'s sheet closed by its
-    Cancel, then by its Upload, the upload run to its data file; every other
+    Cancel, then by its Upload, the upload run to its data file and
+    "Upload completed." drawn whole; an upload into a file where its folder
+    should be told with its reason (`upload_failure_told`); every other
     item of the menus, Disconnect and Connect last; File's Exit ends it.
     Headless it says that nobody is at the screen and ends with 1."""
     p = Program("Portalk485", name)
@@ -2877,6 +2901,7 @@ def portalk485(name):
         connected = "Serial Port - COM1, Baud Rate 19200"  # where the search moved from the stored rate
         p.find("caption", connected, main, timeout=60)
         p.wait(lambda: recorded(record, "#07GetHD"), "the hardware data request of the connect", 60)
+        newest_reply_in_view(p, main, "#07GetHD", "</HardwareData>")
         menus(p, main, skip=("Capture...", "Upload..."))
         for _ in range(TIMES):
             p.menu("Communications", "Configure...", main)
@@ -2907,6 +2932,8 @@ def portalk485(name):
         p.wait(lambda: x_dialogs(before) or set(p.windows()) - before, "Capture's save dialog")
         close_opened(p, before)
         upload_by_the_sheets_buttons(p, main, record, prefix="TWL66plus-RS485")
+        status_pane_whole(p, main, "Upload completed.")
+        upload_failure_told(p, main)
         options = ("Prompt to launch Data Conversion after Minnow upload", "Brief header for Oxbows")
         choose_each_menu_item(p, main, skip=("Capture...", "Upload...", "Set UTC time", "Set local time", "Disconnect",
                                              "Connect", "Disconnect and reconnect") + options)
@@ -2938,13 +2965,16 @@ def portalkim(name):
     """PortalkIM against SimulateInstrument --modem sim on COM1 (a remote
     modem and a TWL 66plus of ID 05 on its cable), port and rate stored: its
     connect probes the modem ("ds" at 9600 finds the SIM), finds the ID and
-    asks the instrument for its hardware data;
+    asks the instrument for its hardware data; "#05GetHD" typed until the
+    terminal is filled past its height, each reply's end in its view;
     each menu opened; Configure opened and cancelled ten times, its buttons
     pressed, then OK with the fixed ID 5; each
     option's check mark turned over and back; Set UTC time and Set local
     time answered No; Capture's save dialog cancelled; Upload...'s sheet
     closed by its Cancel, then by its Upload, the upload through the modem
-    run to its data file; every other item of the menus, Disconnect and
+    run to its data file and "Upload completed." drawn whole; an upload
+    into a file where its folder should be told with its reason
+    (`upload_failure_told`); every other item of the menus, Disconnect and
     Connect last; File's Exit ends it. Headless it says that nobody is at
     the screen and ends with 1."""
     p = Program("PortalkIM", name)
@@ -2969,6 +2999,7 @@ def portalkim(name):
         p.window(configure)
         p.click("button", "Cancel", configure)
         p.gone(configure)
+        newest_reply_in_view(p, main, "#05GetHD", "</HardwareData>")
         menus(p, main, skip=("Capture...", "Upload..."))
         for _ in range(TIMES):
             p.menu("Communications", "Configure...", main)
@@ -2995,6 +3026,8 @@ def portalkim(name):
         p.wait(lambda: x_dialogs(before) or set(p.windows()) - before, "Capture's save dialog")
         close_opened(p, before)
         upload_by_the_sheets_buttons(p, main, record, prefix="TWL66plus")
+        status_pane_whole(p, main, "Upload completed.")
+        upload_failure_told(p, main)
         options = ("Prompt to launch Data Conversion after Minnow upload", "Brief header for Oxbows")
         choose_each_menu_item(p, main, skip=("Capture...", "Upload...", "Set UTC time", "Set local time", "Disconnect",
                                              "Connect", "Disconnect and reconnect", "Configure...") + options)
@@ -4028,20 +4061,32 @@ def portalkusb(name):
         raise Failure(f"headless PortalkUSB ended with {r.returncode}: {r.stderr}")
 
 
+def portalkusb_upload_named(p, title, path):
+    """PortalkUSB's Upload pressed and `path` typed into Qt's file dialog:
+    once the Upload Data dialog is shown."""
+    before = set(p.windows())
+    p.click("button", "Upload", title)
+    p.wait(lambda: [w for w in (set(p.windows()) - before) | x_dialogs(before)], "the upload's file dialog")
+    p.key("ctrl+a")
+    p.type(path)
+    p.key("Return")
+    p.window("Upload Data")
+
+
 @scenario
 def portalkusb_upload_dialog(name):
     """PortalkUSB's Upload Data dialog over its main window, each time it
     opens: with a simulated TWL 83plus, Upload, a file named in Qt's file
     dialog, then the dialog shows over the main window (not at the screen's
-    corner), with the memory summary's values in a column; Cancel, twice."""
+    corner), with the memory summary's values in a column; Cancel, twice.
+    Then a name whose folder is a file: the dialog's Upload is refused in a
+    box whose text, drawn whole, names the folder and why; OK, and Cancel.
+    Last an upload into a file that cannot be written (the disk full): the
+    status line is painted with the failure, cut at its end; the pointer
+    rested on it, a tool tip reads the whole text, the file and why."""
     with portalkusb_session(name, "TWL83plus", "0831234") as (p, title):
         for n in range(2):
-            before = set(p.windows())
-            p.click("button", "Upload", title)
-            p.wait(lambda: [w for w in (set(p.windows()) - before) | x_dialogs(before)], "the upload's file dialog")
-            p.type(p.file(f"up{n}.xml"))
-            p.key("Return")
-            p.window("Upload Data")
+            portalkusb_upload_named(p, title, p.file(f"up{n}.xml"))
             main, dialog = p.find("window", title), p.find("window", "Upload Data")
             x, y = dialog.centre()
             if not (main.x <= x <= main.x + main.w and main.y <= y <= main.y + main.h):
@@ -4057,6 +4102,40 @@ def portalkusb_upload_dialog(name):
                 raise Failure(f"the memory summary's values {values!r} do not stand beside their names {names!r}")
             p.click("button", "Cancel", "Upload Data")
             p.gone("Upload Data")
+        # A file where the upload's folder should be: a box over the dialog names the folder and
+        # why, and the dialog stays for another name.
+        not_a_folder = p.file("not a folder")
+        with open(not_a_folder, "w") as f:
+            f.write("x")
+        portalkusb_upload_named(p, title, os.path.join(not_a_folder, "up.xml"))
+        before = set(p.windows())
+        p.click("button", "Upload", "Upload Data")
+        refusal = f"Folder is not valid: '{not_a_folder}/'. Not a directory"
+        told = p.wait(lambda: next((e for e in p.entries() if e.kind == "label" and e.text == refusal
+                                    and e.window in set(p.windows()) - before), None), "the refusal with its reason")
+        box = told.window
+        if not told.checked or not wholly_on_screen(told) or not inside(told, p.find("window", box), 0):
+            p.fail(f"the refusal {told!r} is not drawn whole inside its box on the screen")
+        p.window(box)
+        p.click("button", "OK", box)
+        p.gone(box)
+        p.window("Upload Data")
+        p.click("button", "Cancel", "Upload Data")
+        p.gone("Upload Data")
+        print(f"        {title}: {told!r}", file=p.log, flush=True)
+        # The upload's file, under its partial name while it comes, on a full disk.
+        os.symlink("/dev/full", p.file("full.xml.partial"))
+        portalkusb_upload_named(p, title, p.file("full.xml"))
+        p.click("button", "Upload", "Upload Data")
+        p.gone("Upload Data")
+        status = p.wait(lambda: next((e for e in p.entries() if e.window == title and e.kind == "label" and e.id == 1022
+                                      and e.text.startswith("Upload failed")), None), "the failure in the status line", 30)
+        if f"'{p.file('full.xml.partial')}' cannot be" not in status.text:
+            p.fail(f"the status line {status.text!r} names not the file and why")
+        if status.checked:
+            p.fail(f"the status line reads {status.text!r} whole: no tip to show")
+        tip = tip_reads_whole(p, status, status.text)
+        print(f"        {title}: status line cut, its tip {tip!r}", file=p.log, flush=True)
 
 
 # About how long each scenario takes, in seconds, on a loaded machine.

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <QWindow>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -595,5 +596,54 @@ TEST_F(OnScreenTest, ACutStatusPaneShowsItsWholeTextAsATip) {
   EXPECT_EQ(mappedTips(), std::vector<std::string>{failure});
   EXPECT_TRUE(tipGoneAt(QPoint(200, 10))) << "the pane read whole";
   EXPECT_EQ(mappedTips(), std::vector<std::string>{});
+  host.DestroyWindow();
+}
+
+// A one-line static too narrow for its text shows it cut, tells the screen
+// map so, and shows it whole as a tool tip where the pointer rests; a static
+// read whole has no tip.
+TEST_F(OnScreenTest, ACutStaticTextShowsItsWholeTextAsATip) {
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, nullptr, "Statics", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 200, nullptr, nullptr));
+  const std::string failure =
+      "Upload failed - TWL83plus - 31234: the file could not be created: '/data/up.xml.partial' cannot be created: "
+      "Read-only file system. See error log.";
+  // Statics of the window layer alone, as a dialog template makes them (no object of the program's).
+  const auto make = [&](const std::string& text, int y, int id) {
+    return ::CreateWindowEx(0, WC_STATIC, text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 10, y, 300, 20,
+                            host.GetSafeHwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+  };
+  const HWND cut = make(failure, 10, 1022);
+  const HWND whole = make("Upload completed", 40, 1023);
+  ASSERT_NE(cut, nullptr);
+  ASSERT_NE(whole, nullptr);
+  QLabel* cutShown = nullptr;
+  QLabel* wholeShown = nullptr;
+  ASSERT_TRUE(PumpUntil([&] {
+    cutShown = FindShown<QLabel>(QString::fromStdString(failure));
+    wholeShown = FindShown<QLabel>("Upload completed");
+    return cutShown && wholeShown;
+  }));
+  EXPECT_FALSE(tw::screen::ShownWhole(*cutShown));
+  EXPECT_TRUE(tw::screen::ShownWhole(*wholeShown));
+  // The screen map's label lines: checked when read whole.
+  std::vector<std::string> labels;
+  std::istringstream map(tw::screen::DescribeScreen([&](const QWidget* w) -> HWND {
+    return w == cutShown ? cut : w == wholeShown ? whole : nullptr;
+  }));
+  for (std::string line; std::getline(map, line);)
+    if (line.rfind("label\t", 0) == 0) labels.push_back(line.substr(line.find('\t', line.find('\t', 6) + 1) + 1));
+  std::sort(labels.begin(), labels.end());
+  EXPECT_EQ(labels, (std::vector<std::string>{"1\t0\t" + failure, "1\t1\tUpload completed"}));
+  const auto tipOver = [](QLabel* label) {
+    QToolTip::hideText();
+    const QPoint at(20, 5);
+    QHelpEvent help(QEvent::ToolTip, at, label->mapToGlobal(at));
+    QApplication::sendEvent(label, &help);
+    for (int i = 0; i < 200 && QToolTip::isVisible() && QToolTip::text() != label->text(); ++i) QTest::qWait(10);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  EXPECT_EQ(tipOver(cutShown), QString::fromStdString(failure)) << "the cut static";
+  EXPECT_NE(tipOver(wholeShown), "Upload completed") << "the static read whole";
   host.DestroyWindow();
 }

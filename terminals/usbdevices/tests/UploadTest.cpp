@@ -567,6 +567,34 @@ TEST_F(Uploads, ATwl97MemoryShorterThanAPageIsNotSearched) {
   }
 }
 
+TEST_F(Uploads, AnUploadIntoAFolderThatIsNoneIsRefusedWithTheFolderAndWhy) {
+  Plug("TWL83plus", "0831234", Memory(1000));
+  Start();
+  ASSERT_TRUE(Rescan());
+  const fs::path file = tw::testing::SandboxDir() / "not a folder";
+  tw::testing::WriteFile(file, "x");
+  const struct {
+    fs::path folder;
+    const char* why;
+  } cases[] = {{file, "Not a directory"}, {tw::testing::SandboxDir() / "missing", "No such file or directory"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder.string());
+    driver.AnswerFileDialog((c.folder / "up.XML").string());
+    const std::string told = "Folder is not valid: '" + c.folder.string() + "/'. " + c.why;
+    driver.AnswerBox("", told, IDOK);
+    // The dialog stays open for another name.
+    driver.OnDialog("Upload Data", [&](HWND box) {
+      driver.Click(box, IDOK);
+      driver.Click(box, IDCANCEL);
+    });
+    ASSERT_TRUE(driver.Click(Main(), IDC_UPLOAD));
+    ASSERT_FALSE(driver.Boxes().empty());
+    EXPECT_EQ(driver.Boxes().back().text, told);
+  }
+  EXPECT_EQ(CommandCount(*instruments.back(), "uploadData:"), 0);
+  EXPECT_FALSE(dialog->IsTaskRunning());
+}
+
 TEST_F(Uploads, ARefusedUploadAllEnablesTheControlsAgain) {
   Plug("TWL83plus", "0831111");
   Start();
