@@ -3923,6 +3923,75 @@ def portalkaf2_ctd_upload(name):
             raise Failure(f"{f} holds {count} scans, its header {cast.group(1)!r}")
 
 
+def message_box_text(p, title, timeout=TIMEOUT):
+    """The text a message box `title` draws, once X shows it."""
+    p.window(title, timeout=timeout)
+    return p.find("label", window=title).text
+
+
+LENGTH["portalkaf2_on_screen"] = 60
+
+
+@scenario
+def portalkaf2_on_screen(name):
+    """PortalkAF2 connected to the simulated module (portalkaf2_session), as
+    a person at the window reads it: "ds" typed into the terminal again and
+    again, each reply's last line drawn inside the terminal's visible
+    rectangle until the terminal is filled past its height; the status bar
+    drawn whole under the terminal, its panes reading the CTD's name, the
+    port and its settings, the module's name on its label over pane 1; the
+    fire log uploaded into a file where its folder should be (which fails
+    for root too): the end box reads the failure, the file and why."""
+    with portalkaf2_session(name) as (p, main, setup, ini, record):
+        portalkaf2_idle(p, main)
+        newest_reply_in_view(p, main, "ds", "closure logic not programmed", times=10)
+        for text in ("TWL 69plusV2", "COM 1", "4800,7,1,E"):
+            status_pane_whole(p, main, text)
+        panes = [e for e in p.entries() if e.kind == "pane" and e.window == main]
+        bar_top = min(e.y for e in panes)
+        terminal = max((e for e in p.entries() if e.kind == "text" and e.window == main), key=lambda e: e.w * e.h)
+        if terminal.y + terminal.h > bar_top:
+            p.fail(f"the terminal ({terminal!r}) reaches over the status bar (at y {bar_top})")
+        # The module's name on the label over pane 1 while it is connected.
+        pane = next(e for e in panes if e.id == 1)
+        label = p.wait(lambda: next((e for e in p.entries() if e.window == main and e.text == "AFM" and e.kind == "surface"
+                                     and pane.x <= e.x and e.x + e.w <= pane.x + pane.w and pane.y <= e.y
+                                     and e.y + e.h <= pane.y + pane.h), None),
+                       "the module's name on its label over status pane 1")
+        print(f"        {main}: panes {[e.text for e in panes]}, the label {label!r}", file=p.log, flush=True)
+
+        not_a_folder = p.file("not a folder")
+        with open(not_a_folder, "w") as f:
+            f.write("x")
+        target = os.path.join(not_a_folder, "cast.afm")
+        before = set(p.windows())
+        p.click("button", "Upload", main)
+        dialog = p.wait(lambda: [w for w in p.windows() if w not in before], "the fire log's file dialog")[0]
+        p.window(dialog)
+        p.type(target)
+        p.key("Return")
+        p.gone(dialog)
+        p.window("Header Information", timeout=30)
+        p.click("button", "OK", "Header Information")
+        p.gone("Header Information")
+        failure = f"Upload failed - see error log.  '{target}.partial' cannot be created: Not a directory"
+        told = message_box_text(p, "PortalkAF2", 30)
+        if told != failure:
+            p.fail(f"the upload's end box reads {told!r}, not {failure!r}")
+        box = p.find("window", "PortalkAF2")
+        text = p.find("label", window="PortalkAF2")
+        width, height = screen_size()
+        if not (box.x <= text.x and text.x + text.w <= box.x + box.w and box.y <= text.y
+                and text.y + text.h <= box.y + box.h and 0 <= box.x and box.x + box.w <= width
+                and 0 <= box.y and box.y + box.h <= height):
+            p.fail(f"the end box {box!r} or its text {text!r} is not wholly on the {width}x{height} screen")
+        print(f"        {main} | Upload into {target}: {told!r}", file=p.log, flush=True)
+        p.click("button", "OK", "PortalkAF2")
+        p.gone("PortalkAF2")
+        portalkaf2_idle(p, main)
+        exit_portalkaf2(p, main)
+
+
 # The items are shared out between two scenarios that run side by side.
 PORTALKAF2_MENU_PARTS = 2
 
