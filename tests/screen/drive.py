@@ -3929,6 +3929,18 @@ def message_box_text(p, title, timeout=TIMEOUT):
     return p.find("label", window=title).text
 
 
+# The system's selection-highlight colours (a label marked, its text).
+HIGHLIGHT, HIGHLIGHT_TEXT = (10, 36, 106), (255, 255, 255)
+
+
+def colours_in(entry, *colours):
+    """How many of the screen's pixels in the rectangle of `entry` are each of `colours`, and all of them."""
+    from PIL import ImageGrab
+    box = (max(entry.x, 0), max(entry.y, 0), entry.x + entry.w, entry.y + entry.h)
+    pixels = list(ImageGrab.grab(xdisplay=display()).crop(box).convert("RGB").getdata())
+    return [pixels.count(c) for c in colours] + [len(pixels)]
+
+
 LENGTH["portalkaf2_on_screen"] = 60
 
 
@@ -3939,9 +3951,11 @@ def portalkaf2_on_screen(name):
     again, each reply's last line drawn inside the terminal's visible
     rectangle until the terminal is filled past its height; the status bar
     drawn whole under the terminal, its panes reading the CTD's name, the
-    port and its settings, the module's name on its label over pane 1; the
-    fire log uploaded into a file where its folder should be (which fails
-    for root too): the end box reads the failure, the file and why."""
+    port and its settings, the module's name on its label over pane 1,
+    painted marked; the fire log uploaded into a file where its folder should
+    be (which fails for root too): the end box reads the failure, the file
+    and why. Disconnect takes the label away: pane 1 reads the module's name
+    plain."""
     with portalkaf2_session(name) as (p, main, setup, ini, record):
         portalkaf2_idle(p, main)
         newest_reply_in_view(p, main, "ds", "closure logic not programmed", times=10)
@@ -3958,7 +3972,11 @@ def portalkaf2_on_screen(name):
                                      and pane.x <= e.x and e.x + e.w <= pane.x + pane.w and pane.y <= e.y
                                      and e.y + e.h <= pane.y + pane.h), None),
                        "the module's name on its label over status pane 1")
-        print(f"        {main}: panes {[e.text for e in panes]}, the label {label!r}", file=p.log, flush=True)
+        # Painted marked, as the device connected: the highlight's colour, its text in the highlight's text colour.
+        marked, inked, every = p.wait(lambda: (lambda c: c if c[0] > c[2] // 2 and c[1] > 10 else None)(
+            colours_in(label, HIGHLIGHT, HIGHLIGHT_TEXT)), "the module's label painted marked")
+        print(f"        {main}: panes {[e.text for e in panes]}, the label {label!r}, {marked} of its {every} pixels "
+              f"marked, {inked} its text's", file=p.log, flush=True)
 
         not_a_folder = p.file("not a folder")
         with open(not_a_folder, "w") as f:
@@ -3989,6 +4007,10 @@ def portalkaf2_on_screen(name):
         p.click("button", "OK", "PortalkAF2")
         p.gone("PortalkAF2")
         portalkaf2_idle(p, main)
+        p.click("button", "Disconnect", main)
+        status_pane_whole(p, main, "AFM")
+        p.wait(lambda: not [e for e in p.entries() if e.window == main and e.kind == "surface" and e.text == "AFM"],
+               "the module's label gone with the connection")
         exit_portalkaf2(p, main)
 
 
