@@ -3278,6 +3278,22 @@ def press_portalkaf2_tools(p, main, times=TIMES):
             p.find("window", main, timeout=2)
 
 
+def ask_fire_log_into(p, main, path):
+    """Upload from the tool bar with the module connected: the fire log's file
+    dialog answered with `path` typed into it, the header information taken
+    with OK."""
+    before = set(p.windows())
+    p.click("button", "Upload", main)
+    dialog = p.wait(lambda: [w for w in p.windows() if w not in before], "the fire log's file dialog")[0]
+    p.window(dialog)
+    p.type(path)
+    p.key("Return")
+    p.gone(dialog)
+    p.window("Header Information", timeout=30)
+    p.click("button", "OK", "Header Information")
+    p.gone("Header Information")
+
+
 def upload_fire_logs(p, main, out, times=TIMES):
     """The fire log uploaded from the tool bar `times` times: the file
     dialog answered with a path typed into it, the header information taken
@@ -3285,15 +3301,7 @@ def upload_fire_logs(p, main, out, times=TIMES):
     and the end box taken; no .afm is left under its name."""
     for n in range(times):
         portalkaf2_idle(p, main)
-        before = set(p.windows())
-        p.click("button", "Upload", main)
-        dialog = p.wait(lambda: [w for w in p.windows() if w not in before], "the fire log's file dialog")[0]
-        p.type(os.path.join(out, f"cast{n + 1}.afm"))
-        p.key("Return")
-        p.gone(dialog)
-        p.window("Header Information", timeout=30)
-        p.click("button", "OK", "Header Information")
-        p.gone("Header Information")
+        ask_fire_log_into(p, main, os.path.join(out, f"cast{n + 1}.afm"))
         cancel = p.wait(lambda: [e for e in p.entries() if e.kind == "button" and e.window == "Upload"
                                  and e.plain == "Cancel"], "the upload progress window", 30)[0]
         p.press(cancel)
@@ -3493,15 +3501,7 @@ def portalkaf2_whole_program(name):
         p.wait(lambda: fired() == 4, "the four firings of the cast", 120)
 
         connect_afm(p, main)
-        before = set(p.windows())
-        p.click("button", "Upload", main)
-        file_dialog = p.wait(lambda: [w for w in p.windows() if w not in before], "the fire log's file dialog")[0]
-        p.type(afm)
-        p.key("Return")
-        p.gone(file_dialog)
-        p.window("Header Information", timeout=30)
-        p.click("button", "OK", "Header Information")
-        p.gone("Header Information")
+        ask_fire_log_into(p, main, afm)
         p.window("PortalkAF2", timeout=60)  # "Upload complete."
         p.click("button", "OK", "PortalkAF2")
         p.gone("PortalkAF2")
@@ -3982,16 +3982,7 @@ def portalkaf2_on_screen(name):
         with open(not_a_folder, "w") as f:
             f.write("x")
         target = os.path.join(not_a_folder, "cast.afm")
-        before = set(p.windows())
-        p.click("button", "Upload", main)
-        dialog = p.wait(lambda: [w for w in p.windows() if w not in before], "the fire log's file dialog")[0]
-        p.window(dialog)
-        p.type(target)
-        p.key("Return")
-        p.gone(dialog)
-        p.window("Header Information", timeout=30)
-        p.click("button", "OK", "Header Information")
-        p.gone("Header Information")
+        ask_fire_log_into(p, main, target)
         failure = f"Upload failed - see error log.  '{target}.partial' cannot be created: Not a directory"
         told = message_box_text(p, "PortalkAF2", 30)
         if told != failure:
