@@ -3941,7 +3941,7 @@ def colours_in(entry, *colours):
     return [pixels.count(c) for c in colours] + [len(pixels)]
 
 
-LENGTH["portalkaf2_on_screen"] = 60
+LENGTH["portalkaf2_on_screen"] = 30
 
 
 @scenario
