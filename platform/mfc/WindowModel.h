@@ -83,6 +83,10 @@ struct WindowData final : os::WindowProcedure {
   POINT minPosition{-1, -1};
   POINT maxPosition{-1, -1};
   bool needsPaint = true;
+  // Whether the program's object paints the window itself (its OnPaint is its
+  // own): -1 until asked (PaintsItself); the default OnPaint sets defaultPaint.
+  int paintsItself = -1;
+  bool defaultPaint = false;
   bool destroying = false;
   int contextHelpId = 0;
 
@@ -161,6 +165,12 @@ void DetachDestroyedObject(WindowData& window);
 // The record of a window; nullptr for a handle that is not (or no longer) a
 // window of this layer. Safe on any thread; use the record on its own thread.
 WindowData* FindWindowData(HWND hwnd);
+
+// Whether the program's object attached to the window paints it itself (a
+// control class whose object overrides OnPaint), for a renderer that would
+// otherwise draw the control as its class does. Found by one paint, the first
+// time it is asked on the window's thread; false for a window with no object.
+bool PaintsItself(HWND hwnd);
 
 // Runs `work` on the window's thread (directly when that is the calling
 // thread, else as a sent message) and returns its result; 0 when the window is

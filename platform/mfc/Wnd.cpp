@@ -50,6 +50,22 @@ void AttachCreatedObject(WindowData& window, CWnd* object) {
   object->m_pfnSuper = window.proc;
   window.object = object;
   window.proc = &AfxWndProc;
+  window.paintsItself = -1;
+}
+
+bool PaintsItself(HWND hwnd) {
+  WindowData* data = FindWindowData(hwnd);
+  // Only an object that receives the window's messages paints it.
+  if (!data || !data->object || data->proc != &AfxWndProc || data->threadId != GetCurrentThreadId()) return false;
+  if (data->paintsItself < 0) {
+    data->defaultPaint = false;
+    ::SendMessage(hwnd, WM_PAINT, 0, 0);
+    // The paint may have destroyed the window.
+    data = FindWindowData(hwnd);
+    if (!data) return false;
+    data->paintsItself = data->defaultPaint ? 0 : 1;
+  }
+  return data->paintsItself == 1;
 }
 
 void DetachDestroyedObject(WindowData& window) {
@@ -246,6 +262,7 @@ BOOL CWnd::SubclassWindow(HWND hwnd) {
     m_pfnSuper = data->proc;
     data->proc = &tw::mfc::AfxWndProc;
   }
+  data->paintsItself = -1;
   return TRUE;
 }
 
@@ -779,7 +796,10 @@ void CWnd::OnMove(int, int) { Default(); }
 void CWnd::OnMoving(UINT, LPRECT) { Default(); }
 void CWnd::OnSetFocus(CWnd*) { Default(); }
 void CWnd::OnKillFocus(CWnd*) { Default(); }
-void CWnd::OnPaint() { Default(); }
+void CWnd::OnPaint() {
+  if (WindowData* data = FindWindowData(m_hWnd)) data->defaultPaint = true;
+  Default();
+}
 BOOL CWnd::OnEraseBkgnd(HDC) { return static_cast<BOOL>(Default()); }
 void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
 void CWnd::OnKeyUp(UINT, UINT, UINT) { Default(); }

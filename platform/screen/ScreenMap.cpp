@@ -11,7 +11,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -120,13 +119,10 @@ void Describe(std::string& out, QWidget* top, const std::function<HWND(const QWi
       if (name == "TwGrid") kind = "grid";
       else if (model->object && (model->style & WS_CHILD)) kind = "surface";
     }
-    // A static text of the program's own.
+    // A static text of the program's own, or what a message box says (its
+    // text, as the box draws it: a box is Qt's own, with no window behind it).
     if (!kind && model && qobject_cast<const QLabel*>(w)) kind = "label";
-    // What a message box tells (the box is Qt's own, its text a label of its own).
-    if (auto* label = qobject_cast<const QLabel*>(w); !kind && !model && label && qobject_cast<const QMessageBox*>(top)) {
-      if (!label->text().isEmpty()) Line(out, "label", -1, w, w->rect(), true, ShownWhole(*label), label->text());
-      continue;
-    }
+    if (!kind && !model && top->inherits("QMessageBox") && w->objectName() == "qt_msgbox_label") kind = "label";
     // A list of Qt's own (a file dialog's): its rows in sight.
     if (!kind && !model) {
       if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
@@ -148,6 +144,7 @@ void Describe(std::string& out, QWidget* top, const std::function<HWND(const QWi
     // A tool button that shows a picture is named by its tip.
     if (button && text.isEmpty()) text = button->toolTip();
     if (auto* e = qobject_cast<QLineEdit*>(w)) text = e->text();
+    if (auto* l = qobject_cast<QLabel*>(w); l && !model) text = l->text();
     if (auto* c = qobject_cast<QComboBox*>(w)) text = c->currentText();
     if (!std::strcmp(kind, "grid")) text = ShownText(hwnd, text);
     const auto* label = qobject_cast<const QLabel*>(w);

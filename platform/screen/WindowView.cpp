@@ -667,7 +667,8 @@ ControlKind KindOf(const WindowData& w) {
       case SS_RIGHT:
       case SS_LEFTNOWORDWRAP:
       case 0x0B:  // SS_SIMPLE
-        return ControlKind::Label;
+        // A static text the program paints itself (a coloured label) is shown as it paints it.
+        return mfc::PaintsItself(w.hwnd) ? ControlKind::Surface : ControlKind::Label;
       default: return ControlKind::Frame;
     }
   }

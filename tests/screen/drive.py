@@ -3317,6 +3317,22 @@ def press_portalkaf2_tools(p, main, times=TIMES):
             p.find("window", main, timeout=2)
 
 
+def ask_fire_log_into(p, main, path):
+    """Upload from the tool bar with the module connected: the fire log's file
+    dialog answered with `path` typed into it, the header information taken
+    with OK."""
+    before = set(p.windows())
+    p.click("button", "Upload", main)
+    dialog = p.wait(lambda: [w for w in p.windows() if w not in before], "the fire log's file dialog")[0]
+    p.window(dialog)
+    p.type(path)
+    p.key("Return")
+    p.gone(dialog)
+    p.window("Header Information", timeout=30)
+    p.click("button", "OK", "Header Information")
+    p.gone("Header Information")
+
+
 def upload_fire_logs(p, main, out, times=TIMES):
     """The fire log uploaded from the tool bar `times` times: the file
     dialog answered with a path typed into it, the header information taken
@@ -3324,15 +3340,7 @@ def upload_fire_logs(p, main, out, times=TIMES):
     and the end box taken; no .afm is left under its name."""
     for n in range(times):
         portalkaf2_idle(p, main)
-        before = set(p.windows())
-        p.click("button", "Upload", main)
-        dialog = p.wait(lambda: [w for w in p.windows() if w not in before], "the fire log's file dialog")[0]
-        p.type(os.path.join(out, f"cast{n + 1}.afm"))
-        p.key("Return")
-        p.gone(dialog)
-        p.window("Header Information", timeout=30)
-        p.click("button", "OK", "Header Information")
-        p.gone("Header Information")
+        ask_fire_log_into(p, main, os.path.join(out, f"cast{n + 1}.afm"))
         cancel = p.wait(lambda: [e for e in p.entries() if e.kind == "button" and e.window == "Upload"
                                  and e.plain == "Cancel"], "the upload progress window", 30)[0]
         p.press(cancel)
@@ -3532,15 +3540,7 @@ def portalkaf2_whole_program(name):
         p.wait(lambda: fired() == 4, "the four firings of the cast", 120)
 
         connect_afm(p, main)
-        before = set(p.windows())
-        p.click("button", "Upload", main)
-        file_dialog = p.wait(lambda: [w for w in p.windows() if w not in before], "the fire log's file dialog")[0]
-        p.type(afm)
-        p.key("Return")
-        p.gone(file_dialog)
-        p.window("Header Information", timeout=30)
-        p.click("button", "OK", "Header Information")
-        p.gone("Header Information")
+        ask_fire_log_into(p, main, afm)
         p.window("PortalkAF2", timeout=60)  # "Upload complete."
         p.click("button", "OK", "PortalkAF2")
         p.gone("PortalkAF2")
@@ -3960,6 +3960,88 @@ def portalkaf2_ctd_upload(name):
         count = sum(1 for line in scans.split("\r\n") if line)
         if count != int(cast.group(3)) - int(cast.group(2)) + 1:
             raise Failure(f"{f} holds {count} scans, its header {cast.group(1)!r}")
+
+
+def message_box_text(p, title, timeout=TIMEOUT):
+    """The text a message box `title` draws, once X shows it."""
+    p.window(title, timeout=timeout)
+    return p.find("label", window=title).text
+
+
+# The system's selection-highlight colours (a label marked, its text).
+HIGHLIGHT, HIGHLIGHT_TEXT = (10, 36, 106), (255, 255, 255)
+
+
+def colours_in(entry, *colours):
+    """How many of the screen's pixels in the rectangle of `entry` are each of `colours`, and all of them."""
+    from PIL import ImageGrab
+    box = (max(entry.x, 0), max(entry.y, 0), entry.x + entry.w, entry.y + entry.h)
+    pixels = list(ImageGrab.grab(xdisplay=display()).crop(box).convert("RGB").getdata())
+    return [pixels.count(c) for c in colours] + [len(pixels)]
+
+
+LENGTH["portalkaf2_on_screen"] = 30
+
+
+@scenario
+def portalkaf2_on_screen(name):
+    """PortalkAF2 connected to the simulated module (portalkaf2_session), as
+    a person at the window reads it: "ds" typed into the terminal again and
+    again, each reply's last line drawn inside the terminal's visible
+    rectangle until the terminal is filled past its height; the status bar
+    drawn whole under the terminal, its panes reading the CTD's name, the
+    port and its settings, the module's name on its label over pane 1,
+    painted marked; the fire log uploaded into a file where its folder should
+    be (which fails for root too): the end box reads the failure, the file
+    and why. Disconnect takes the label away: pane 1 reads the module's name
+    plain."""
+    with portalkaf2_session(name) as (p, main, setup, ini, record):
+        portalkaf2_idle(p, main)
+        newest_reply_in_view(p, main, "ds", "closure logic not programmed", times=10)
+        for text in ("TWL 69plusV2", "COM 1", "4800,7,1,E"):
+            status_pane_whole(p, main, text)
+        panes = [e for e in p.entries() if e.kind == "pane" and e.window == main]
+        bar_top = min(e.y for e in panes)
+        terminal = max((e for e in p.entries() if e.kind == "text" and e.window == main), key=lambda e: e.w * e.h)
+        if terminal.y + terminal.h > bar_top:
+            p.fail(f"the terminal ({terminal!r}) reaches over the status bar (at y {bar_top})")
+        # The module's name on the label over pane 1 while it is connected.
+        pane = next(e for e in panes if e.id == 1)
+        label = p.wait(lambda: next((e for e in p.entries() if e.window == main and e.text == "AFM" and e.kind == "surface"
+                                     and pane.x <= e.x and e.x + e.w <= pane.x + pane.w and pane.y <= e.y
+                                     and e.y + e.h <= pane.y + pane.h), None),
+                       "the module's name on its label over status pane 1")
+        # Painted marked, as the device connected: the highlight's colour, its text in the highlight's text colour.
+        marked, inked, every = p.wait(lambda: (lambda c: c if c[0] > c[2] // 2 and c[1] > 10 else None)(
+            colours_in(label, HIGHLIGHT, HIGHLIGHT_TEXT)), "the module's label painted marked")
+        print(f"        {main}: panes {[e.text for e in panes]}, the label {label!r}, {marked} of its {every} pixels "
+              f"marked, {inked} its text's", file=p.log, flush=True)
+
+        not_a_folder = p.file("not a folder")
+        with open(not_a_folder, "w") as f:
+            f.write("x")
+        target = os.path.join(not_a_folder, "cast.afm")
+        ask_fire_log_into(p, main, target)
+        failure = f"Upload failed - see error log.  '{target}.partial' cannot be created: Not a directory"
+        told = message_box_text(p, "PortalkAF2", 30)
+        if told != failure:
+            p.fail(f"the upload's end box reads {told!r}, not {failure!r}")
+        box = p.find("window", "PortalkAF2")
+        text = p.find("label", window="PortalkAF2")
+        width, height = screen_size()
+        if not (box.x <= text.x and text.x + text.w <= box.x + box.w and box.y <= text.y
+                and text.y + text.h <= box.y + box.h and 0 <= box.x and box.x + box.w <= width
+                and 0 <= box.y and box.y + box.h <= height):
+            p.fail(f"the end box {box!r} or its text {text!r} is not wholly on the {width}x{height} screen")
+        print(f"        {main} | Upload into {target}: {told!r}", file=p.log, flush=True)
+        p.click("button", "OK", "PortalkAF2")
+        p.gone("PortalkAF2")
+        portalkaf2_idle(p, main)
+        p.click("button", "Disconnect", main)
+        status_pane_whole(p, main, "AFM")
+        p.wait(lambda: not [e for e in p.entries() if e.window == main and e.kind == "surface" and e.text == "AFM"],
+               "the module's label gone with the connection")
+        exit_portalkaf2(p, main)
 
 
 # The items are shared out between two scenarios that run side by side.

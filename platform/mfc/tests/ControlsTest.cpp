@@ -283,6 +283,40 @@ TEST_F(ControlsTest, AMultiLineEditFollowsItsNewestTextUnlessScrolledBack) {
   EXPECT_EQ(firstVisible(), 0) << "nothing to scroll in two lines";
 }
 
+// A renderer shows a control as its class draws it unless the program's
+// object paints it itself: a coloured label is a static that paints itself.
+class PaintedLabel : public CStatic {
+ public:
+  int paints = 0;
+
+ protected:
+  void OnPaint() override {
+    ValidateRect(nullptr);
+    ++paints;
+  }
+};
+
+TEST_F(ControlsTest, AStaticWhoseObjectPaintsItIsToldFromOneThatLeavesItToItsClass) {
+  PaintedLabel painted;
+  CStatic plain, attached;
+  ASSERT_TRUE(painted.Create("AFM", WS_CHILD | WS_VISIBLE | SS_LEFT, CRect(0, 0, 100, 20), &host, 1));
+  ASSERT_TRUE(plain.Create("COM 1", WS_CHILD | WS_VISIBLE | SS_LEFT, CRect(0, 20, 100, 40), &host, 2));
+  const HWND bare = ::CreateWindowEx(0, "Static", "4800", WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 40, 100, 20, host.m_hWnd,
+                                     reinterpret_cast<HMENU>(3), nullptr, nullptr);
+  ASSERT_NE(bare, nullptr);
+  EXPECT_TRUE(tw::mfc::PaintsItself(painted.m_hWnd));
+  EXPECT_EQ(painted.paints, 1) << "one paint tells";
+  EXPECT_TRUE(tw::mfc::PaintsItself(painted.m_hWnd));
+  EXPECT_EQ(painted.paints, 1) << "and is remembered";
+  EXPECT_FALSE(tw::mfc::PaintsItself(plain.m_hWnd));
+  EXPECT_FALSE(tw::mfc::PaintsItself(bare)) << "no object";
+  // An object attached without taking the window's messages paints nothing.
+  ASSERT_TRUE(attached.Attach(bare));
+  EXPECT_FALSE(tw::mfc::PaintsItself(bare));
+  attached.Detach();
+  EXPECT_FALSE(tw::mfc::PaintsItself(nullptr));
+}
+
 TEST(CommonDialogs, FilesAreCheckedPromptedAndTakeTheDefaultExtension) {
   tw::mfc::TestDriver driver;
   driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };

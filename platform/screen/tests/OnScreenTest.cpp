@@ -151,11 +151,19 @@ TEST_F(OnScreenTest, MessageBoxesAreAskedOfThePerson) {
     auto* box = qobject_cast<QMessageBox*>(ok->window());
     EXPECT_NE(box, nullptr);
     if (box) {
-      EXPECT_EQ(box->text(), "Printing got cancelled.");
+      EXPECT_EQ(box->text(), "Printing got cancelled.\n\nThe printer is gone.");
+    }
+    // The screen map tells a scenario what the box says, its line ends as blanks.
+    const std::string map = tw::screen::DescribeScreen([](const QWidget*) -> HWND { return nullptr; });
+    const std::size_t said = map.find("\tPrinting got cancelled.  The printer is gone.\n");
+    EXPECT_NE(said, std::string::npos) << map;
+    if (said != std::string::npos) {
+      EXPECT_EQ(map.compare(map.rfind('\n', said) + 1, 9, "label\t-1\t"), 0) << map;
+      EXPECT_LT(map.find("window\tCastview\t"), said) << map;
     }
     QTest::mouseClick(ok, Qt::LeftButton);
   });
-  EXPECT_EQ(MessageBox(nullptr, "Printing got cancelled.", "Castview", MB_OK), IDOK);
+  EXPECT_EQ(MessageBox(nullptr, "Printing got cancelled.\n\nThe printer is gone.", "Castview", MB_OK), IDOK);
 }
 
 // A window with an owner (a modeless dialog, a display window) stays above

@@ -3,11 +3,13 @@
 // counting the clicks handed on and handled); a pull-down of
 // the menu bar works whenever it opens, its items set by the command-update
 // handlers as it opens, and the bar is not rebuilt under an open pull-down;
-// the screen map tells a window the program disabled.
+// the screen map tells a window the program disabled; a static text that the
+// program paints itself is shown as it paints it.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,6 +21,7 @@
 #include <sstream>
 
 #include "platform/gdi/QtBridge.h"
+#include "platform/gdi/WindowDC.h"
 #include "platform/mfc/Afx.h"
 #include "platform/mfc/TestDriver.h"
 #include "platform/screen/ScreenMap.h"
@@ -275,6 +278,37 @@ TEST_F(Person, AStatusBarsPanesAreDrawnWhereTheProgramPutThemAndTellWhatIsLegibl
   EXPECT_FALSE(panes[1].second) << "under the progress bar";
   EXPECT_EQ(panes[2], std::make_pair(std::string("Uploading to up1.xml"), true)) << "beside the progress bar";
   EXPECT_FALSE(panes[3].second) << "cut at the pane's end: " << panes[3].first;
+  view.Frame()->hide();
+}
+
+// A label of the program's own painting (the device connected, marked in the
+// highlight's colours) is shown as the program paints it; a plain static text
+// as its class draws it.
+class MarkedLabel : public CStatic {
+ protected:
+  void OnPaint() override {
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    dc.FillSolidRect(&client, GetSysColor(COLOR_HIGHLIGHT));
+  }
+};
+
+TEST_F(Person, AStaticTextThatTheProgramPaintsIsShownAsItPaintsIt) {
+  MarkedLabel marked;
+  CStatic plain;
+  ASSERT_TRUE(marked.Create("AFM", WS_CHILD | WS_VISIBLE | SS_LEFT, CRect(10, 60, 110, 78), frame));
+  ASSERT_TRUE(plain.Create("COM 1", WS_CHILD | WS_VISIBLE | SS_LEFT, CRect(120, 60, 220, 78), frame));
+  tw::screen::WindowView view(frame->m_hWnd);
+  ASSERT_TRUE(view.Sync());
+  view.Frame()->show();
+  const QImage painted = view.WidgetOf(marked.m_hWnd)->grab().toImage();
+  const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+  EXPECT_EQ(painted.pixelColor(50, 9), QColor(GetRValue(highlight), GetGValue(highlight), GetBValue(highlight)));
+  EXPECT_EQ(qobject_cast<QLabel*>(view.WidgetOf(marked.m_hWnd)), nullptr);
+  auto* label = qobject_cast<QLabel*>(view.WidgetOf(plain.m_hWnd));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), "COM 1");
   view.Frame()->hide();
 }
 
