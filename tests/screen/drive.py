@@ -4578,14 +4578,15 @@ def portalk_upload_new_name(name):
 LENGTH["portalk_upload_new_name"] = 40
 
 
-def status_texts_whole(p, window, texts):
-    """Each of `texts` drawn whole in a pane of `window`'s status bar, and no
-    pane's text there cut."""
+def status_texts_whole(p, window, texts, panes=9):
+    """Each of `texts` drawn whole in a pane of `window`'s status bar, its
+    `panes` panes all painted in the bar, and no pane's text there cut."""
     for text in texts:
         status_pane_whole(p, window, text)
-    cut = [e.text for e in p.entries() if e.kind == "pane" and e.window == window and e.text and not e.checked]
-    if cut:
-        p.fail(f"{window}'s status bar cuts {cut}")
+    painted = [e for e in p.entries() if e.kind == "pane" and e.window == window]
+    cut = [e.text for e in painted if e.text and not e.checked]
+    if cut or len(painted) != panes:
+        p.fail(f"{window}'s status bar paints {len(painted)} of its {panes} panes, cuts {cut}: {painted}")
     print(f"        {window}: the status bar draws {list(texts)} whole", file=p.log, flush=True)
 
 
@@ -4871,6 +4872,36 @@ def portalkaf_menus(name):
         portalkaf_exit(p)
 
 
+@scenario
+def portalkaf_terminal(name):
+    """PortalkAF after its first-run setup (portalkaf_session), the CTD
+    connected: the status bar draws its nine panes and their texts whole,
+    the port and its settings among them; "ds" typed into the terminal five
+    times, each status's last line painted inside the terminal as it comes,
+    the terminal filled past its height; then the module connected and its
+    fire log's Upload asked into a file where its folder should be (which
+    fails for root too): the box names the file and why. File's Exit
+    (portalkaf_exit)."""
+    with portalkaf_session(name) as (p, record):
+        portalkaf_connect(p, "Connect CTD", "TWL69", record)
+        status_texts_whole(p, PORTALKAF, ("TWL69", "COM 1", "600,7,1,E"), panes=9)
+        newest_reply_in_view(p, PORTALKAF, "ds", "casts = ", times=5, kind="surface")
+        # The module's fire log asks for its file at once.
+        portalkaf_connect(p, "Connect AFM or TWL 96", "AFM", record)
+        target = os.path.join(not_a_folder(p), "cast.afm")
+        before = set(p.windows())
+        p.click("tool", "Upload", PORTALKAF)
+        dialog = p.wait(lambda: [w for w in (set(p.windows()) - before) | x_dialogs(before)],
+                        "the fire log's file dialog", 30)[0]
+        p.type(target)
+        p.key("Return")
+        p.gone(dialog)
+        box_tells(p, "PortalkAF", f"Can't create {target}: The system cannot find the path specified.")
+        p.wait(lambda: p.find("tool", "Upload", PORTALKAF).enabled, "the tool bar enabled again", 30)
+        portalkaf_exit(p)
+
+
+LENGTH["portalkaf_terminal"] = 90
 LENGTH["portalkaf"] = 200
 LENGTH["portalkaf_buttons"] = 300
 LENGTH["portalkaf_menus"] = 360
