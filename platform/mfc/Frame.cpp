@@ -112,9 +112,10 @@ void CStatusBar::LayoutPanes() {
       slack[i] = std::max(0, widths[i] - needed);
       spare += slack[i];
     }
-    const int over = fixed - client.Width();
+    const long long take = std::min(fixed - client.Width(), spare);
+    // Rounded up, so that together they give up all that is taken.
     for (std::size_t i = 0; i < panes_.size() && spare > 0; ++i)
-      widths[i] -= static_cast<int>(static_cast<long long>(slack[i]) * std::min(over, spare) / spare);
+      widths[i] -= static_cast<int>(std::min<long long>(slack[i], (slack[i] * take + spare - 1) / spare));
     fixed = 0;
     for (const int width : widths) fixed += width;
   }
