@@ -4599,6 +4599,15 @@ def not_a_folder(p):
     return path
 
 
+def name_in_file_dialog(p, before, path):
+    """The file dialog that opened over the `before` windows given `path`
+    typed and Return: it closes."""
+    dialog = p.wait(lambda: [w for w in (set(p.windows()) - before) | x_dialogs(before)], "the file dialog", 30)[0]
+    p.type(path)
+    p.key("Return")
+    p.gone(dialog)
+
+
 def box_tells(p, title, text, timeout=30):
     """The message box `title` up, reading `text` as the screen draws it; closed by its OK."""
     p.window(title, timeout=timeout)
@@ -4622,12 +4631,7 @@ def portalk_terminal(name):
         status_texts_whole(p, PORTALK, ("TWL69plus", "Ver 1.4", "COM 1", "9600,8,1,N", "by scan range", "PROFILE"))
         newest_reply_in_view(p, PORTALK, "ds", "mode = profile", times=6, kind="surface")
         target = os.path.join(not_a_folder(p), "cast.hex")
-        before = portalk_upload_range(p, "1", "20")
-        dialog = p.wait(lambda: [w for w in (set(p.windows()) - before) | x_dialogs(before)],
-                        "the upload's file dialog", 30)[0]
-        p.type(target)
-        p.key("Return")
-        p.gone(dialog)
+        name_in_file_dialog(p, portalk_upload_range(p, "1", "20"), target)
         box_tells(p, "Portalk", f"Can't create {target}: The system cannot find the path specified.")
         p.menu("File", "Exit", PORTALK)
         p.ended()
@@ -4891,11 +4895,7 @@ def portalkaf_terminal(name):
         target = os.path.join(not_a_folder(p), "cast.afm")
         before = set(p.windows())
         p.click("tool", "Upload", PORTALKAF)
-        dialog = p.wait(lambda: [w for w in (set(p.windows()) - before) | x_dialogs(before)],
-                        "the fire log's file dialog", 30)[0]
-        p.type(target)
-        p.key("Return")
-        p.gone(dialog)
+        name_in_file_dialog(p, before, target)
         box_tells(p, "PortalkAF", f"Can't create {target}: The system cannot find the path specified.")
         p.wait(lambda: p.find("tool", "Upload", PORTALKAF).enabled, "the tool bar enabled again", 30)
         portalkaf_exit(p)
