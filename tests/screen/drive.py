@@ -4637,7 +4637,7 @@ def portalk_terminal(name):
         p.ended()
 
 
-LENGTH["portalk_terminal"] = 60
+LENGTH["portalk_terminal"] = 30
 
 
 # ---- the classic auto-fire terminal PortalkAF
@@ -4901,7 +4901,7 @@ def portalkaf_terminal(name):
         portalkaf_exit(p)
 
 
-LENGTH["portalkaf_terminal"] = 90
+LENGTH["portalkaf_terminal"] = 45
 LENGTH["portalkaf"] = 200
 LENGTH["portalkaf_buttons"] = 300
 LENGTH["portalkaf_menus"] = 360
