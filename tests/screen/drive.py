@@ -4626,13 +4626,15 @@ def portalk_terminal(name):
     each status's last line painted inside the terminal as it comes, the
     terminal filled past its height; then an upload of the scans 1 to 20
     into a file where its folder should be (which fails for root too): the
-    box names the file and why, and no file is made. File's Exit."""
+    box names the file and why, and the file stays a file. File's Exit."""
     with portalk_connected_session(name, preset=None) as p:
         status_texts_whole(p, PORTALK, ("TWL69plus", "Ver 1.4", "COM 1", "9600,8,1,N", "by scan range", "PROFILE"))
         newest_reply_in_view(p, PORTALK, "ds", "mode = profile", times=6, kind="surface")
         target = os.path.join(not_a_folder(p), "cast.hex")
         name_in_file_dialog(p, portalk_upload_range(p, "1", "20"), target)
         box_tells(p, "Portalk", f"Can't create {target}: The system cannot find the path specified.")
+        if os.path.isdir(os.path.dirname(target)):
+            p.fail(f"the upload made a folder where {os.path.dirname(target)} was a file")
         p.menu("File", "Exit", PORTALK)
         p.ended()
 
