@@ -92,13 +92,37 @@ void CStatusBar::LayoutPanes() {
   if (!m_hWnd || panes_.empty()) return;
   CRect client;
   GetClientRect(&client);
+  std::vector<int> widths;
   int fixed = 0;
-  for (const Pane& p : panes_)
-    if (!(p.style & SBPS_STRETCH)) fixed += p.width + 6;
+  for (const Pane& p : panes_) {
+    widths.push_back((p.style & SBPS_STRETCH) ? 0 : p.width + 6);
+    fixed += widths.back();
+  }
+  // Panes wider together than the bar would put the last ones out of sight:
+  // each gives up, in proportion, the room its text does not need, so that
+  // every text can still be read (a disabled pane keeps room for its text).
+  if (fixed > client.Width()) {
+    const HFONT font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+    std::vector<int> slack(panes_.size(), 0);
+    int spare = 0;
+    for (std::size_t i = 0; i < panes_.size(); ++i) {
+      if (panes_[i].style & SBPS_STRETCH) continue;
+      const int needed =
+          tw::mfc::TextExtent(font ? font : tw::mfc::DialogFont(), std::string(panes_[i].text)).cx + 6 + 6;
+      slack[i] = std::max(0, widths[i] - needed);
+      spare += slack[i];
+    }
+    const long long take = std::min(fixed - client.Width(), spare);
+    // Rounded up, so that together they give up all that is taken.
+    for (std::size_t i = 0; i < panes_.size() && spare > 0; ++i)
+      widths[i] -= static_cast<int>(std::min<long long>(slack[i], (slack[i] * take + spare - 1) / spare));
+    fixed = 0;
+    for (const int width : widths) fixed += width;
+  }
   std::vector<int> edges;
   int x = 0;
-  for (const Pane& p : panes_) {
-    x += (p.style & SBPS_STRETCH) ? std::max(client.Width() - fixed, 0) : p.width + 6;
+  for (std::size_t i = 0; i < panes_.size(); ++i) {
+    x += (panes_[i].style & SBPS_STRETCH) ? std::max(client.Width() - fixed, 0) : widths[i];
     edges.push_back(x);
   }
   GetStatusBarCtrl().SetParts(static_cast<int>(edges.size()), edges.data());
@@ -119,7 +143,10 @@ void CStatusBar::GetItemRect(int index, LPRECT rect) const { GetStatusBarCtrl().
 BOOL CStatusBar::SetPaneText(int index, LPCTSTR text, BOOL) {
   if (index < 0 || index >= static_cast<int>(panes_.size())) return FALSE;
   Pane& pane = panes_[static_cast<std::size_t>(index)];
+  const bool longer = std::string(text).size() > std::string(pane.text).size();
   pane.text = text;
+  // A longer text may need room the other panes give up when they do not fit.
+  if (longer) LayoutPanes();
   // A disabled pane shows nothing.
   return GetStatusBarCtrl().SetText((pane.style & SBPS_DISABLED) ? "" : text, index, 0);
 }

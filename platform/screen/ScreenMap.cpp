@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -23,8 +24,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/QtBridge.h"
+#include "platform/mfc/ShownLines.h"
 #include "platform/mfc/WindowModel.h"
 #include "platform/os/Files.h"
 #include "platform/os/Process.h"
@@ -89,6 +92,22 @@ bool ShownWhole(const QLabel& label) {
 
 namespace {
 
+// The rows of text that a window painting its own (a terminal) says it
+// painted, each wholly in the part of the widget in sight: what a person can
+// read there.
+void ShownLines(std::string& out, HWND hwnd, const QWidget* w) {
+  static const UINT message = ::RegisterWindowMessage(mfc::kShownLinesMessage);
+  std::vector<mfc::ShownLine> lines;
+  if (!::SendMessage(hwnd, message, 0, reinterpret_cast<LPARAM>(&lines))) return;
+  const QRect seen = w->visibleRegion().boundingRect();
+  for (const mfc::ShownLine& line : lines) {
+    const QRect at(QPoint(line.rect.left, line.rect.top), QPoint(line.rect.right - 1, line.rect.bottom - 1));
+    if (!seen.contains(at)) continue;
+    Line(out, "line", static_cast<int>(line.number), w, at, true, false,
+         gdi::DecodeText(line.text.data(), static_cast<int>(line.text.size())));
+  }
+}
+
 void Describe(std::string& out, QWidget* top, const std::function<HWND(const QWidget*)>& hwndOf) {
   for (QWidget* w : top->findChildren<QWidget*>()) {
     if (!w->isVisible() || w->window() != top) continue;
@@ -119,10 +138,10 @@ void Describe(std::string& out, QWidget* top, const std::function<HWND(const QWi
       if (name == "TwGrid") kind = "grid";
       else if (model->object && (model->style & WS_CHILD)) kind = "surface";
     }
-    // A static text of the program's own, or what a message box says (its
-    // text, as the box draws it: a box is Qt's own, with no window behind it).
+    // A static text of the program's own, and the text a message box asks or tells.
     if (!kind && model && qobject_cast<const QLabel*>(w)) kind = "label";
-    if (!kind && !model && top->inherits("QMessageBox") && w->objectName() == "qt_msgbox_label") kind = "label";
+    if (!kind && !model && qobject_cast<const QMessageBox*>(top))
+      if (auto* label = qobject_cast<const QLabel*>(w); label && !label->text().isEmpty()) kind = "label";
     // A list of Qt's own (a file dialog's): its rows in sight.
     if (!kind && !model) {
       if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
@@ -150,6 +169,7 @@ void Describe(std::string& out, QWidget* top, const std::function<HWND(const QWi
     const auto* label = qobject_cast<const QLabel*>(w);
     const bool checked = button ? button->isChecked() : label && !std::strcmp(kind, "label") ? ShownWhole(*label) : false;
     Line(out, kind, id, w, w->rect(), w->isEnabled(), checked, text);
+    if (!std::strcmp(kind, "surface")) ShownLines(out, hwnd, w);
     if (auto* list = qobject_cast<QListWidget*>(w)) {
       for (int i = 0; i < list->count(); ++i) {
         const QRect r = list->visualItemRect(list->item(i));

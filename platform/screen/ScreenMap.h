@@ -25,7 +25,9 @@ namespace tw::screen {
 // a status bar that painted its panes shows a `pane` for each, its index as
 // the id, checked when its text can be read whole, the text as painted;
 // a multi-line edit is followed by a `line` for each of its lines wholly in
-// sight, its line number as the id and the line as the text;
+// sight, its line number as the id and the line as the text, and so is a
+// window that paints its own rows of text (platform/mfc/ShownLines.h), each
+// row it painted that lies wholly in sight;
 // a tool tip in sight shows as a `tip`, its id -1, with the text it reads;
 // a static text is a `label`, checked when its text is drawn whole; a
 // message box's text a `label` too, its id -1)

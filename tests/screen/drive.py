@@ -2577,15 +2577,16 @@ def when_enabled(p, window, bar_item, item, timeout=20):
     p.menu(bar_item, item, window)
 
 
-def newest_reply_in_view(p, window, command, closing, times=4):
-    """The terminal of `window` (its largest multi-line edit) pressed and
+def newest_reply_in_view(p, window, command, closing, times=4, kind="text"):
+    """The terminal of `window` (its largest multi-line edit, or of `kind`:
+    "surface" for a window that paints its own rows of text) pressed and
     `command` typed into it again and again: each reply's last line
     (`closing`) drawn inside the terminal's visible rectangle as it comes,
     below the one before; in the end the terminal is filled past its height
     (its first line out of sight). The lines read are those the screen shows
     whole, not the window model's text."""
     def terminal():
-        return max((e for e in p.entries() if e.kind == "text" and e.window == window), key=lambda e: e.w * e.h)
+        return max((e for e in p.entries() if e.kind == kind and e.window == window), key=lambda e: e.w * e.h)
 
     def in_sight():
         t = terminal()
@@ -4606,16 +4607,13 @@ TWL69PLUS_SCAN_RANGE = ("OptByScanRangeValue=True\r\nOpt1CastValue=False\r\nOpt1
 
 
 @contextlib.contextmanager
-def portalk_upload_session(name, first, last, preset="cast", instrument=("TWL69plus",),
-                           options=TWL69PLUS_SCAN_RANGE):
+def portalk_connected_session(name, preset="cast", instrument=("TWL69plus",), options=TWL69PLUS_SCAN_RANGE):
     """Portalk against a simulated classic `instrument` (its type and
     SimulateInstrument's further words) on COM 1, the instrument's
     `options` in its section of the settings and the data folder the
     scenario's; started with the upload file's name `preset` (none: the
-    upload asks for it), connected, Upload pressed, the range `first` to
-    `last` typed and OK pressed. Gives the program and the windows there
-    were before OK; the program and the simulator are ended when it is
-    left."""
+    upload asks for it) and connected. Gives the program; the program and
+    the simulator are ended when it is left."""
     p = Program("Portalk", name)
     sim = None
     try:
@@ -4629,20 +4627,36 @@ def portalk_upload_session(name, first, last, preset="cast", instrument=("TWL69p
         before = set(p.windows())
         p.click("tool", "Connect", PORTALK)
         portalk_settle(p, before)
-        p.click("tool", "Upload", PORTALK)
-        p.window("Upload Parameters")
-        for id, text in ((1003, first), (1005, last)):
-            p.press(p.find("edit", id=id, window="Upload Parameters"))
-            p.key("ctrl+a")
-            p.type(text)
-        before = set(p.windows())
-        p.click("button", "OK", "Upload Parameters")
-        yield p, before
+        yield p
     finally:
         p.stop()
         if sim:
             sim.terminate()
             sim.wait()
+
+
+def portalk_upload_range(p, first, last):
+    """Upload pressed, the range `first` to `last` typed and OK pressed: the
+    windows there were before OK."""
+    p.click("tool", "Upload", PORTALK)
+    p.window("Upload Parameters")
+    for id, text in ((1003, first), (1005, last)):
+        p.press(p.find("edit", id=id, window="Upload Parameters"))
+        p.key("ctrl+a")
+        p.type(text)
+    before = set(p.windows())
+    p.click("button", "OK", "Upload Parameters")
+    return before
+
+
+@contextlib.contextmanager
+def portalk_upload_session(name, first, last, preset="cast", instrument=("TWL69plus",),
+                           options=TWL69PLUS_SCAN_RANGE):
+    """Portalk connected (portalk_connected_session), Upload pressed, the
+    range `first` to `last` typed and OK pressed. Gives the program and the
+    windows there were before OK."""
+    with portalk_connected_session(name, preset, instrument, options) as p:
+        yield p, portalk_upload_range(p, first, last)
 
 
 def hex_scans(path):
@@ -4729,6 +4743,70 @@ def portalk_upload_new_name(name):
 
 
 LENGTH["portalk_upload_new_name"] = 40
+
+
+def status_texts_whole(p, window, texts, panes=9):
+    """Each of `texts` drawn whole in a pane of `window`'s status bar, its
+    `panes` panes all painted in the bar, and no pane's text there cut."""
+    for text in texts:
+        status_pane_whole(p, window, text)
+    painted = [e for e in p.entries() if e.kind == "pane" and e.window == window]
+    cut = [e.text for e in painted if e.text and not e.checked]
+    if cut or len(painted) != panes:
+        p.fail(f"{window}'s status bar paints {len(painted)} of its {panes} panes, cuts {cut}: {painted}")
+    print(f"        {window}: the status bar draws {list(texts)} whole", file=p.log, flush=True)
+
+
+def not_a_folder(p):
+    """A plain file where an upload's folder should be: no file can be made
+    in it, by root neither."""
+    path = p.file("not a folder")
+    with open(path, "w") as f:
+        f.write("x")
+    return path
+
+
+def name_in_file_dialog(p, before, path):
+    """The file dialog that opened over the `before` windows given `path`
+    typed and Return: it closes."""
+    dialog = p.wait(lambda: [w for w in (set(p.windows()) - before) | x_dialogs(before)], "the file dialog", 30)[0]
+    p.type(path)
+    p.key("Return")
+    p.gone(dialog)
+
+
+def box_tells(p, title, text, timeout=30):
+    """The message box `title` up, reading `text` as the screen draws it; closed by its OK."""
+    p.window(title, timeout=timeout)
+    p.wait(lambda: [e for e in p.entries() if e.kind == "label" and e.window == title and e.text == text],
+           f"the box {title!r} reading {text!r}")
+    print(f"        {title}: {text!r}", file=p.log, flush=True)
+    p.click("button", "OK", title)
+    p.gone(title)
+
+
+@scenario
+def portalk_terminal(name):
+    """Portalk connected to a simulated classic TWL 69plus on COM 1 (no
+    upload file name given): the status bar draws its texts whole, the port
+    and its settings among them; "ds" typed into the terminal six times,
+    each status's last line painted inside the terminal as it comes, the
+    terminal filled past its height; then an upload of the scans 1 to 20
+    into a file where its folder should be (which fails for root too): the
+    box names the file and why, and the file stays a file. File's Exit."""
+    with portalk_connected_session(name, preset=None) as p:
+        status_texts_whole(p, PORTALK, ("TWL69plus", "Ver 1.4", "COM 1", "9600,8,1,N", "by scan range", "PROFILE"))
+        newest_reply_in_view(p, PORTALK, "ds", "mode = profile", times=6, kind="surface")
+        target = os.path.join(not_a_folder(p), "cast.hex")
+        name_in_file_dialog(p, portalk_upload_range(p, "1", "20"), target)
+        box_tells(p, "Portalk", f"Can't create {target}: The system cannot find the path specified.")
+        if os.path.isdir(os.path.dirname(target)):
+            p.fail(f"the upload made a folder where {os.path.dirname(target)} was a file")
+        p.menu("File", "Exit", PORTALK)
+        p.ended()
+
+
+LENGTH["portalk_terminal"] = 30
 
 
 # ---- the classic auto-fire terminal PortalkAF
@@ -4967,6 +5045,32 @@ def portalkaf_menus(name):
         portalkaf_exit(p)
 
 
+@scenario
+def portalkaf_terminal(name):
+    """PortalkAF after its first-run setup (portalkaf_session), the CTD
+    connected: the status bar draws its nine panes and their texts whole,
+    the port and its settings among them; "ds" typed into the terminal five
+    times, each status's last line painted inside the terminal as it comes,
+    the terminal filled past its height; then the module connected and its
+    fire log's Upload asked into a file where its folder should be (which
+    fails for root too): the box names the file and why. File's Exit
+    (portalkaf_exit)."""
+    with portalkaf_session(name) as (p, record):
+        portalkaf_connect(p, "Connect CTD", "TWL69", record)
+        status_texts_whole(p, PORTALKAF, ("TWL69", "COM 1", "600,7,1,E"), panes=9)
+        newest_reply_in_view(p, PORTALKAF, "ds", "casts = ", times=5, kind="surface")
+        # The module's fire log asks for its file at once.
+        portalkaf_connect(p, "Connect AFM or TWL 96", "AFM", record)
+        target = os.path.join(not_a_folder(p), "cast.afm")
+        before = set(p.windows())
+        p.click("tool", "Upload", PORTALKAF)
+        name_in_file_dialog(p, before, target)
+        box_tells(p, "PortalkAF", f"Can't create {target}: The system cannot find the path specified.")
+        p.wait(lambda: p.find("tool", "Upload", PORTALKAF).enabled, "the tool bar enabled again", 30)
+        portalkaf_exit(p)
+
+
+LENGTH["portalkaf_terminal"] = 45
 LENGTH["portalkaf"] = 200
 LENGTH["portalkaf_buttons"] = 300
 LENGTH["portalkaf_menus"] = 360

@@ -57,6 +57,12 @@ int CTerminalSurface::TextBottom(int clientBottom, int lineHeight) {
 }
 
 void CTerminalSurface::Layout(const RECT& client) {
+  // What no longer lies on the window is gone from it.
+  const int rows = client.bottom > 0 ? (client.bottom + lineHeight_ - 1) / lineHeight_ : 0;
+  if (static_cast<int>(paintedRows_.size()) > rows) paintedRows_.resize(static_cast<std::size_t>(rows));
+  const int columns = client.right > 0 ? (client.right + charWidth_ - 1) / charWidth_ : 0;
+  for (std::string& row : paintedRows_)
+    if (static_cast<int>(row.size()) > columns) row.resize(static_cast<std::size_t>(columns));
   textRect_ = client;
   textRect_.bottom = TextBottom(client.bottom, lineHeight_);
   scrollRect_ = textRect_;
@@ -110,14 +116,47 @@ void CTerminalSurface::Flush() {
     RECT uncovered = scrollRect_;
     uncovered.top = std::max(scrollRect_.top, scrollRect_.bottom - by);
     dc.FillSolidRect(&uncovered, ::GetSysColor(COLOR_WINDOW));
+    const std::size_t gone = std::min(paintedRows_.size(), static_cast<std::size_t>(pendingScrolls_));
+    paintedRows_.erase(paintedRows_.begin(), paintedRows_.begin() + static_cast<std::ptrdiff_t>(gone));
+    topRowNumber_ += pendingScrolls_;
     pendingScrolls_ = 0;
   }
   for (const SRun& run : runs_) {
     if (run.y + lineHeight_ <= scrollRect_.top) continue;  // scrolled out of sight meanwhile
     std::vector<int> cells(run.text.size(), charWidth_);
     dc.ExtTextOut(run.x, run.y, 0, nullptr, run.text.c_str(), static_cast<UINT>(run.text.size()), cells.data());
+    Painted(run.x, run.y, run.text);
   }
   runs_.clear();
+}
+
+void CTerminalSurface::Painted(int x, int y, const std::string& text) {
+  if (y < 0) return;
+  const std::size_t row = static_cast<std::size_t>(y / lineHeight_);
+  if (paintedRows_.size() <= row) paintedRows_.resize(row + 1);
+  std::string& cells = paintedRows_[row];
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int column = x / charWidth_ + static_cast<int>(i);
+    if (column < 0) continue;  // left of the window (a backspace past its edge)
+    if (cells.size() <= static_cast<std::size_t>(column)) cells.resize(static_cast<std::size_t>(column) + 1, ' ');
+    cells[static_cast<std::size_t>(column)] = text[i];
+  }
+}
+
+std::vector<tw::mfc::ShownLine> CTerminalSurface::ShownLines() const {
+  std::vector<tw::mfc::ShownLine> lines;
+  const int columns = std::max(0, (textRect_.right - textRect_.left) / charWidth_);
+  for (int row = 0; (row + 1) * lineHeight_ <= textRect_.bottom; ++row) {
+    tw::mfc::ShownLine line;
+    line.number = topRowNumber_ + row;
+    line.rect = {textRect_.left, row * lineHeight_, textRect_.right, (row + 1) * lineHeight_};
+    if (static_cast<std::size_t>(row) < paintedRows_.size()) {
+      line.text = paintedRows_[static_cast<std::size_t>(row)].substr(0, static_cast<std::size_t>(columns));
+      line.text.erase(line.text.find_last_not_of(' ') + 1);
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
 }
 
 void CTerminalSurface::ScrollUp() {
@@ -158,6 +197,7 @@ void CTerminalSurface::Backspace() {
   const int mode = dc.SetBkMode(OPAQUE);
   dc.TextOut(caretX_, caretY_, " ", 1);
   dc.SetBkMode(mode);
+  Painted(caretX_, caretY_, " ");
 }
 
 void CTerminalSurface::ShowReceived(unsigned char c) {
@@ -189,6 +229,9 @@ void CTerminalSurface::ShowEcho(unsigned char c) {
 void CTerminalSurface::Clear() {
   runs_.clear();
   pendingScrolls_ = 0;
+  // The rows cleared are numbered on from the last, so a newer line always has a higher number.
+  topRowNumber_ += static_cast<long long>(paintedRows_.size());
+  paintedRows_.clear();
   caretX_ = caretY_ = 0;
   MoveCaret();
   if (!window_) return;

@@ -12,10 +12,12 @@
 // text rectangle 3 pixels deeper. A row is used while its top lies above the
 // text bottom less a line height.
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "platform/mfc/Afx.h"
+#include "platform/mfc/ShownLines.h"
 
 namespace classic {
 
@@ -86,6 +88,10 @@ class CTerminalSurface {
   const RECT& ScrollRect() const { return scrollRect_; }
   // Scrolls done so far (each by one line height).
   uint64_t Scrolls() const { return scrolls_; }
+  // The rows painted on the window that lie wholly in its text area, as they
+  // read there now (a character scrolled away or erased gone, a run past the
+  // right edge cut at it), numbered from the window's first row.
+  std::vector<tw::mfc::ShownLine> ShownLines() const;
 
  private:
   // The context to draw with: the batch's, else a new one for this drawing.
@@ -116,6 +122,11 @@ class CTerminalSurface {
   };
   std::vector<SRun> runs_;
   int pendingScrolls_ = 0;
+  // What has been painted, row by row from the top of the window (a cell a
+  // character wide each), and the number of the top row.
+  void Painted(int x, int y, const std::string& text);
+  std::deque<std::string> paintedRows_;
+  long long topRowNumber_ = 0;
 };
 
 }  // namespace classic

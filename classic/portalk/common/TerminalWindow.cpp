@@ -1,5 +1,8 @@
 #include "classic/portalk/common/TerminalWindow.h"
 
+#include <vector>
+
+#include "platform/mfc/ShownLines.h"
 #include "platform/os/Messages.h"
 #include "platform/serial/SuperCom.h"
 
@@ -48,6 +51,12 @@ LRESULT CTerminalWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
   if (message == WM_CHAR) {
     KeyPressed(static_cast<unsigned char>(wParam));
     return 0;
+  }
+  // The rows painted, for the screen's description of what a person can read.
+  static const UINT shownLines = ::RegisterWindowMessage(tw::mfc::kShownLinesMessage);
+  if (message == shownLines && lParam) {
+    *reinterpret_cast<std::vector<tw::mfc::ShownLine>*>(lParam) = surface_.ShownLines();
+    return 1;
   }
   return CMDIChildWnd::WindowProc(message, wParam, lParam);
 }

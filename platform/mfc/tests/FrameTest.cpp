@@ -199,3 +199,37 @@ TEST_F(FrameTest, PopupMenusAtAPointTakeTheAnsweredCommand) {
 }
 
 }  // namespace
+
+// Fixed panes wider together than the bar: the room their texts do not need
+// goes, so the last pane still ends inside the bar with room for its text;
+// panes that fit keep the widths the program gave them.
+TEST_F(FrameTest, FixedPanesThatDoNotFitGiveUpTheRoomTheirTextsDoNotNeed) {
+  CStatusBar& bar = frame->statusBar;
+  const UINT ids[4] = {ID_SEPARATOR, ID_SEPARATOR, ID_SEPARATOR, ID_SEPARATOR};
+  bar.SetIndicators(ids, 4);
+  const auto rect = [&bar](int i) {
+    CRect r;
+    bar.GetItemRect(i, &r);
+    return r;
+  };
+  const auto textWidth = [&bar](const char* text) {
+    const HFONT font = reinterpret_cast<HFONT>(bar.SendMessage(WM_GETFONT));
+    return tw::mfc::TextExtent(font ? font : tw::mfc::DialogFont(), text).cx;
+  };
+  CRect client;
+  bar.GetClientRect(&client);
+  ASSERT_GT(client.Width(), 200);
+  for (int i = 0; i < 4; ++i) bar.SetPaneInfo(i, 0, SBPS_NORMAL, 40);
+  EXPECT_EQ(rect(1).Width(), 46) << "fitting panes keep their widths";
+  const char* const texts[4] = {"TWL69", "COM 1", "600,7,1,E", "Capturing"};
+  for (int i = 0; i < 4; ++i) {
+    bar.SetPaneInfo(i, 0, i == 3 ? SBPS_DISABLED : SBPS_NORMAL, client.Width() / 2);
+    bar.SetPaneText(i, texts[i]);
+  }
+  EXPECT_LE(rect(3).right, client.Width()) << "the last pane ends inside the bar";
+  for (int i = 0; i < 4; ++i)
+    EXPECT_GE(rect(i).Width(), textWidth(texts[i]) + 6) << texts[i] << ", a disabled pane's too";
+  bar.SetPaneText(1, "COM 1 of a much longer name than before");
+  EXPECT_GE(rect(1).Width(), textWidth("COM 1 of a much longer name than before") + 6) << "a longer text takes its room";
+  EXPECT_LE(rect(3).right, client.Width());
+}

@@ -23,6 +23,7 @@
 #include "platform/gdi/QtBridge.h"
 #include "platform/gdi/WindowDC.h"
 #include "platform/mfc/Afx.h"
+#include "platform/mfc/ShownLines.h"
 #include "platform/mfc/TestDriver.h"
 #include "platform/screen/ScreenMap.h"
 #include "platform/screen/WindowView.h"
@@ -309,6 +310,35 @@ TEST_F(Person, AStaticTextThatTheProgramPaintsIsShownAsItPaintsIt) {
   auto* label = qobject_cast<QLabel*>(view.WidgetOf(plain.m_hWnd));
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->text(), "COM 1");
+  view.Frame()->hide();
+}
+
+// A window that paints its own rows of text (a terminal) tells them to the
+// screen map: each row it painted wholly in sight is a line, its number and
+// its text; a row reaching past the window is none a person can read.
+class RowsWindow : public CWnd {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    static const UINT shown = ::RegisterWindowMessage(tw::mfc::kShownLinesMessage);
+    if (message != shown || !lParam) return CWnd::WindowProc(message, wParam, lParam);
+    *reinterpret_cast<std::vector<tw::mfc::ShownLine>*>(lParam) = {
+        {7, RECT{0, 0, 200, 15}, "S>ds"}, {8, RECT{0, 15, 200, 30}, "mode = profile"}, {9, RECT{0, 30, 200, 45}, "cut"}};
+    return 1;
+  }
+};
+
+TEST_F(Person, AWindowThatPaintsItsRowsTellsTheLinesInSight) {
+  RowsWindow rows;
+  ASSERT_TRUE(rows.Create(nullptr, "rows", WS_CHILD | WS_VISIBLE, CRect(10, 40, 210, 80), frame, 105));
+  tw::screen::WindowView view(frame->m_hWnd);
+  ASSERT_TRUE(view.Sync());
+  view.Frame()->show();
+  const std::string map = tw::screen::DescribeScreen([&view](const QWidget* w) { return view.HwndOf(w); });
+  std::vector<std::string> lines;
+  std::istringstream rowsOfMap(map);
+  for (std::string row; std::getline(rowsOfMap, row);)
+    if (row.starts_with("line\t")) lines.push_back(row.substr(5, row.find('\t', 5) - 5) + " " + row.substr(row.rfind('\t') + 1));
+  EXPECT_EQ(lines, (std::vector<std::string>{"7 S>ds", "8 mode = profile"})) << map;
   view.Frame()->hide();
 }
 

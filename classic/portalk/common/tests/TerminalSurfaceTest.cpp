@@ -97,3 +97,52 @@ TEST(TerminalSurface, CharactersAreDrawnAtTheCaretAndAScrollMovesThemUp) {
   for (int i = 0; i < rows; ++i) surface.ShowReceived('\r');
   EXPECT_EQ(Ink(window.m_hWnd, 0, 0, w, h), 0) << "scrolled out of sight";
 }
+
+// The rows as painted, which the screen reports as the lines a person can
+// read: numbered on as the text scrolls, a backspace's erasing and a run past
+// the right edge as they show, the rows gone with a smaller window.
+TEST(TerminalSurface, ThePaintedRowsReadAsTheyShowAndAreNumberedOnAsTheyScroll) {
+  tw::mfc::TestDriver driver;
+  CTerminalWindow window;
+  classic::STerminalOptions noWrap;
+  noWrap.wrap = false;
+  CTerminalSurface surface(noWrap);
+  surface.Attach(window.m_hWnd, nullptr);
+  surface.SetMetrics(15, 8);
+  surface.Layout(RECT{0, 0, 80, 100});  // ten cells a row; a text bottom of 86: rows 0 to 4
+  const auto texts = [&surface] {
+    std::vector<std::string> out;
+    for (const tw::mfc::ShownLine& line : surface.ShownLines()) out.push_back(line.text);
+    return out;
+  };
+  const auto show = [&surface](const std::string& text) {
+    for (const char c : text) surface.ShowReceived(static_cast<unsigned char>(c));
+  };
+  {
+    // Drawn together, shown together: nothing reads before the batch ends.
+    CTerminalSurface::CBatch batch(surface);
+    show("S>ds");
+    EXPECT_EQ(texts()[0], "");
+  }
+  EXPECT_EQ(texts(), (std::vector<std::string>{"S>ds", "", "", "", ""}));
+  show("x\b\r\nan overlong line\r\n");
+  EXPECT_EQ(texts(), (std::vector<std::string>{"S>ds", "an overlon", "", "", ""}))
+      << "the erased cell blank, the run cut at the window's edge";
+  const std::vector<tw::mfc::ShownLine> before = surface.ShownLines();
+  EXPECT_EQ(before[1].number, 1);
+  EXPECT_EQ(before[1].rect.top, 15);
+  EXPECT_EQ(before[1].rect.bottom, 30);
+  EXPECT_EQ(before[1].rect.right, 80);
+  show("two\r\nthree\r\nfour\r\nfive");
+  const std::vector<tw::mfc::ShownLine> after = surface.ShownLines();
+  ASSERT_EQ(after.size(), 5u);
+  EXPECT_EQ(after[0].number, 1) << "one row scrolled away";
+  EXPECT_EQ(after[4].number, 5);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"an overlon", "two", "three", "four", "five"}));
+  surface.Resize(RECT{0, 0, 80, 40});  // a text bottom of 26: one row
+  EXPECT_EQ(texts(), (std::vector<std::string>{"five"})) << "the cursor's row kept, the others scrolled off";
+  EXPECT_EQ(surface.ShownLines()[0].number, 5);
+  surface.Clear();
+  EXPECT_EQ(texts(), (std::vector<std::string>{""}));
+  EXPECT_GT(surface.ShownLines()[0].number, 5) << "numbers go on after a clear";
+}
