@@ -1,5 +1,6 @@
 // The one Qt application object of a program, and the display mode.
 #include <QGuiApplication>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -31,10 +32,13 @@ std::string Env(const char* name) {
 
 // Qt's own warnings (missing runtime folders, font fallbacks) are not the
 // program's output: they go to the debugger output, which tests can capture,
-// and never into a program's standard error that callers read.
-void QtMessages(QtMsgType, const QMessageLogContext&, const QString& message) {
+// and never into a program's standard error that callers read. A fatal one
+// (no display to open) ends the program, which then says why on its
+// standard error.
+void QtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
   const std::string text = "Qt: " + message.toStdString() + "\n";
   OutputDebugString(text.c_str());
+  if (type == QtFatalMsg) std::fputs(text.c_str(), stderr);
 }
 
 void CreateGuiApplication() {

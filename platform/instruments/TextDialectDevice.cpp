@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string_view>
 #include <utility>
@@ -403,9 +404,11 @@ std::string CTextDialectDevice::StatusText() const {
   std::string lines = m_model.statusLines;
   if (const std::size_t at = lines.find(kOutputFormat); outputFormat >= 0 && at != std::string::npos)
     lines[at + kOutputFormat.size()] = static_cast<char>('0' + outputFormat);
-  constexpr std::string_view kProfile = "mode = profile";
-  if (const std::size_t at = lines.find(kProfile); m_settings.moored && at != std::string::npos)
-    lines.replace(at, kProfile.size(), "mode = moored");
+  // A moored CTD says so in the letters its model names its mode with.
+  for (const auto& [profile, moored] : {std::pair{"mode = profile", "mode = moored"},
+                                        std::pair{"mode = PROFILE", "mode = MOORED"}})
+    if (const std::size_t at = lines.find(profile); m_settings.moored && at != std::string::npos)
+      lines.replace(at, std::strlen(profile), moored);
   return (firmware.empty() ? std::string(m_model.firmware) : firmware) + "  SERIAL NO. " + m_model.serialNumber + "  " +
          DateAndTime(tw::os::CurrentTime()) + "\r\n" + lines;
 }

@@ -27,9 +27,10 @@ constexpr STextDialectModel kModels[] = {
     {"TWL2plus", "TWL 2plus", R::kCtd, "S>", 9600, 8, 'N', 0, false, "TWL 2plus V 5.0", "0224", nullptr,
      "vmain = 13.4, pump = off\r\n"
      "status = not sending, mode = profile"},
+    // The TWL 69 names its mode in capitals; the later models in small letters.
     {"TWL69", "TWL 69", R::kCtd, "S>", 9600, 8, 'N', 0, false, "TWL 69 V 4.3", "694711", " samples ",
      "vbatt = 13.1, vlith = 3.2, ioper = 52.4 ma, ipump = 0.0 ma\r\n"
-     "status = not logging, mode = profile\r\n"
+     "status = not logging, mode = PROFILE\r\n"
      "samples = 1000 free = 199000, casts = 3", nullptr, false, nullptr, "SB", true},
     {"TWL69plus", "TWL 69plus", R::kCtd, "S>", 9600, 8, 'N', 0, false, "TWL 69plus V 1.4", "695012", " samples ",
      "vbatt = 13.0, vlith = 3.3, ioper = 61.0 ma, ipump = 0.0 ma\r\n"

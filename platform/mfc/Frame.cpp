@@ -101,7 +101,8 @@ void CStatusBar::LayoutPanes() {
   // Panes wider together than the bar would put the last ones out of sight:
   // each gives up, in proportion, the room its text does not need, so that
   // every text can still be read (a disabled pane keeps room for its text).
-  if (fixed > client.Width()) {
+  squeezed_ = fixed > client.Width();
+  if (squeezed_) {
     const HFONT font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
     std::vector<int> slack(panes_.size(), 0);
     int spare = 0;
@@ -145,8 +146,9 @@ BOOL CStatusBar::SetPaneText(int index, LPCTSTR text, BOOL) {
   Pane& pane = panes_[static_cast<std::size_t>(index)];
   const bool longer = std::string(text).size() > std::string(pane.text).size();
   pane.text = text;
-  // A longer text may need room the other panes give up when they do not fit.
-  if (longer) LayoutPanes();
+  // Panes narrowed to their texts make room again for a longer one. Panes
+  // that fit keep their edges: a program may have set them itself.
+  if (longer && squeezed_) LayoutPanes();
   // A disabled pane shows nothing.
   return GetStatusBarCtrl().SetText((pane.style & SBPS_DISABLED) ? "" : text, index, 0);
 }

@@ -104,6 +104,8 @@ class CStatusBar : public CControlBar {
     CString text;
   };
   std::vector<Pane> panes_;
+  // Whether the last layout narrowed panes to their texts (they did not fit).
+  bool squeezed_ = false;
   // The bar's window seen as the control it is. Only the bar is that
   // window's object, so this view never destroys the window or takes its
   // messages.

@@ -316,7 +316,9 @@ class Program:
         for path in self.maps():
             try:
                 with open(path, encoding="utf-8", errors="replace") as f:
-                    lines += f.read().splitlines()
+                    # An entry a line: a terminal's painted row may hold control
+                    # characters that splitlines() would take for line ends.
+                    lines += [line for line in f.read().split("\n") if line]
             except FileNotFoundError:
                 pass
         out, window = [], None

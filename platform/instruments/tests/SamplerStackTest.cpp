@@ -146,7 +146,7 @@ TEST_F(SamplerStackTest, TheDialectOfTheModuleAndOfTheOlderCtds) {
   EXPECT_EQ(Ask("", "S>"), "\r\nS>");
   const std::string ctdStatus = Ask("DS", "S>");
   EXPECT_NE(ctdStatus.find("TWL 69 V 4.3  SERIAL NO. 694711"), std::string::npos) << ctdStatus;
-  EXPECT_NE(ctdStatus.find("mode = profile"), std::string::npos);
+  EXPECT_NE(ctdStatus.find("mode = PROFILE"), std::string::npos) << "the TWL 69 names its mode in capitals";
   const std::string headers = Ask("dh", "S>");
   EXPECT_NE(headers.find("\r\ncast   1 "), std::string::npos) << headers;
   EXPECT_NE(headers.find(" samples 0 to 332, avg = 1"), std::string::npos) << headers;
