@@ -2,11 +2,10 @@
 // into files: the header lines, every scan of the range in order and once,
 // the blocks through XOFF and XON, the names of per-cast files and of preset
 // names, a refused range, and every way an upload can be interrupted.
-#include <csignal>
-
 #include "classic/portalk/common/InputBox.h"
 #include "classic/portalk/tests/FileExistsWindow.h"
 #include "classic/portalk/tests/UploadFixture.h"
+#include "tools/utilities/testsupport/WriteLimit.h"
 
 using namespace portalk;
 using portalktest::DataOf;
@@ -313,21 +312,13 @@ TEST_F(UploadTest, ClosingTheMainWindowDuringAnUploadGivesThePriorityBack) {
   EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
 }
 
-// A file that cannot grow (a full disk, here a write limit of 10 KB set by
-// the shell's ulimit -f on a child process running this test): the upload
-// stops at the block that did not fit, the file ends with the block before.
+// A file that cannot grow (a full disk, here a write limit of 10 KB on a
+// child process running this test): the upload stops at the block that did
+// not fit, the file ends with the block before.
 TEST_F(UploadTest, AFileThatCannotBeWrittenStopsTheUploadNamingTheFile) {
-  if (!std::getenv("TW_UPLOAD_UNDER_WRITE_LIMIT")) {
-    const auto run = tw::testsupport::RunProgram(
-        "/bin/sh", {"-c", "ulimit -f 20 && TW_UPLOAD_UNDER_WRITE_LIMIT=1 exec \"$0\" --gtest_filter=\"$1\"",
-                    std::filesystem::read_symlink("/proc/self/exe").string(),
-                    "UploadTest.AFileThatCannotBeWrittenStopsTheUploadNamingTheFile"});
-    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-    EXPECT_NE(run.out.find("[  PASSED  ] 1 test"), std::string::npos) << run.out;
-    return;
-  }
-  std::signal(SIGXFSZ, SIG_IGN);
+  if (tw::testsupport::RanInWriteLimitedChild()) return;
   ConnectFor("TWL69plus");
+  tw::testsupport::CWriteLimit limit(10 * 1024);
   driver.AnswerBox("", "Upload stopped after scan *", IDOK);
   const std::string path = UploadRange(1, 600);
   ASSERT_EQ(BoxTexts().size(), 1u);
