@@ -174,9 +174,8 @@ TEST_F(CtdCommandsTest, EachCtdsStatusThroughItsClass) {
       {"TWL91", "TWL91", "9600,N,8", false, "1.3", " ", 0, 3, {"", "ds", "*ds"}},
       {"TWL67plusV2", "TWL67plus V2", "9600,N,8", false, "1.6", " ", 1, 3, {"", "ds"}},
       // The text dialect's TWL 69: the samples' count ends at a blank, as the
-      // class reads it; its mode in lower case is no mode the class knows, so
-      // its casts are not read.
-      {"TWL69", "TWL69", "600,E,7", true, "4.3", " ", 1, 0, {"", "ds"}},
+      // class reads it; its mode in capitals, so its casts are read too.
+      {"TWL69", "TWL69", "600,E,7", true, "4.3", "PROFILE", 1, 3, {"", "ds"}},
   };
   for (const SRow& row : rows) {
     SCOPED_TRACE(std::string(row.ctd) + (row.textDialect ? " (text dialect)" : ""));
