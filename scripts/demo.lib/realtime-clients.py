@@ -42,7 +42,7 @@ def connect_when_listening(port):
         try:
             return socket.create_connection(("127.0.0.1", port), timeout=left())
         except ConnectionRefusedError:
-            time.sleep(0.1)
+            time.sleep(0.01)  # soon after Castview listens: its cast starts at once
         except OSError as error:
             fail(f"cannot connect to port {port}: {error}")
 

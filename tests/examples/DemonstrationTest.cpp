@@ -108,7 +108,12 @@ TEST(Demonstration, TheDayRunsToItsEndAndEachStepLeavesItsOutputs) {
     SCOPED_TRACE("the real-time cast");
     // A minute of a 24 Hz instrument, give or take the start and the stop.
     EXPECT_GT(scans, 1000u);
-    EXPECT_EQ(Lines(ReadFile("realtime/tcp-scans.txt")), scans) << "the TCP client got every scan";
+    // The client connects as soon as Castview listens, which may be after
+    // the cast's first scans went out (as any lab's client may): from then on
+    // it gets every scan, so it may miss at most the first second's.
+    const std::size_t sent = Lines(ReadFile("realtime/tcp-scans.txt"));
+    EXPECT_LE(sent, scans) << "the TCP client got no scan the archive lacks";
+    EXPECT_LE(scans - std::min(sent, scans), 24u) << "the TCP client got every scan from its connect on";
     const std::string bottles = ReadFile(fs::path(archive).replace_extension(".bl"));
     EXPECT_NE(bottles.find("\r\n1, 3, "), std::string::npos) << bottles;
   }
