@@ -3344,9 +3344,11 @@ def upload_fire_logs(p, main, out, times=TIMES):
     for n in range(times):
         portalkaf2_idle(p, main)
         ask_fire_log_into(p, main, os.path.join(out, f"cast{n + 1}.afm"))
-        cancel = p.wait(lambda: [e for e in p.entries() if e.kind == "button" and e.window == "Upload"
-                                 and e.plain == "Cancel"], "the upload progress window", 30)[0]
-        p.press(cancel)
+        p.wait(lambda: [e for e in p.entries() if e.kind == "button" and e.window == "Upload"
+                        and e.plain == "Cancel"], "the upload progress window", 30)
+        # Pressed once X shows the window where the window manager put it.
+        p.window("Upload")
+        p.click("button", "Cancel", "Upload")
         # The end box ("Upload cancelled.") taken by its OK.
         p.window("PortalkAF2", timeout=30)
         p.click("button", "OK", "PortalkAF2")
@@ -3382,9 +3384,11 @@ def cancel_programming(p, main, record):
     toolbar = lambda: sorted(e.plain for e in p.entries() if e.kind == "button" and e.window == main and e.enabled)
     offered = toolbar()
     p.press(p.find("menubar", "Program", main))
-    cancel = p.wait(lambda: [e for e in p.entries() if e.kind == "button" and e.window == "Program"
-                             and e.plain == "Cancel"], "the programming progress window", 30)[0]
-    p.press(cancel)
+    p.wait(lambda: [e for e in p.entries() if e.kind == "button" and e.window == "Program"
+                    and e.plain == "Cancel"], "the programming progress window", 30)
+    # Pressed once X shows the window where the window manager put it.
+    p.window("Program")
+    p.click("button", "Cancel", "Program")
     sent = len(requests_in(record))
     p.window("PortalkAF2", timeout=30)
     p.click("button", "OK", "PortalkAF2")
